@@ -1,5 +1,6 @@
 #include "halvent_form.h"
 #include "program_dir.h"
+#include "settings.h"
 
 namespace halvent {
 
@@ -20,15 +21,9 @@ TForm1::TForm1(Dialogs& dialogs, std::string programDir, std::string registryPat
 bool TForm1::FormCreate()
 {
     return reporter_.run([this] {
+        // Every setting at its default, in the order the catalogue program reads them.
         Registry reg(registryPath_);
-        reg.OpenKey(RegistryRoot::LocalMachine, "SOFTWARE\\Skelvora", true);
-        reg.WriteBool("AutoSave", false);
-        reg.WriteInteger("Time", 10);
-        reg.WriteBool("Hint", true);
-        reg.WriteBool("ShortCut", false);
-        reg.WriteBool("AutoOpen", false);
-        reg.WriteString("LastUsed", "");
-        reg.CloseKey();
+        WriteSettings(reg, Settings{});
 
         abfFileAssociation1.IconFile = programDir_ + kKorvantExecutable;
         abfFileAssociation1.OpenCommand = programDir_ + kKorvantExecutable;

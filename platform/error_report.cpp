@@ -11,12 +11,29 @@ bool ErrorReporter::run(const std::function<void()>& f) noexcept
     try {
         f();
         return true;
+    } catch (const Declined&) {
     } catch (const std::exception& e) {
-        report(QString::fromUtf8(e.what()));
+        report(e);
     } catch (...) {
         report(QStringLiteral("Unknown error"));
     }
     return false;
+}
+
+QString ErrorReporter::describe(const std::exception& e) const
+{
+    if (describer_)
+        if (auto text = describer_(e))
+            return *text;
+    return QString::fromUtf8(e.what());
+}
+
+void ErrorReporter::report(const std::exception& error) noexcept
+{
+    try {
+        report(describe(error));
+    } catch (...) {
+    }
 }
 
 void ErrorReporter::report(const QString& message) noexcept

@@ -1,6 +1,5 @@
 #include "registry_store.h"
 #include "safe_file.h"
-#include "errors.h"
 
 #include <cctype>
 #include <cerrno>
@@ -297,8 +296,10 @@ void Registry::OpenKey(RegistryRoot root, std::string_view subKey, bool canCreat
 {
     open_ = false;
     dirty_ = false;
+    // Only a file that is not there yet is an empty registry; a folder that
+    // cannot be used is an error with its reason.
     struct stat st;
-    if (stat(path_.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    if (stat(path_.c_str(), &st) != 0 && errno == ENOENT) {
         file_ = RegistryFile();
     } else {
         std::string text;
@@ -352,6 +353,11 @@ int32_t Registry::ReadInteger(std::string_view name) const
         throw RegistryError("The registry value \"" + std::string(name) + "\" of " + keyPath_ +
                             " is not a DWORD value");
     return int32_t(v->Dword);
+}
+
+bool Registry::HasValue(std::string_view name) const
+{
+    return current().find(name) != nullptr;
 }
 
 std::string Registry::ReadString(std::string_view name) const

@@ -62,6 +62,7 @@ public:
     // A missing value or one of another type is an error naming the value.
     int32_t ReadInteger(std::string_view name) const;
     bool ReadBool(std::string_view name) const { return ReadInteger(name) != 0; }
+    bool HasValue(std::string_view name) const;
     // A missing string reads as the empty text.
     std::string ReadString(std::string_view name) const;
 

@@ -11,6 +11,8 @@ add_executable(gui_tests
   test_settings_info.cpp
   test_printing.cpp
   test_save_faults.cpp
+  test_file_safety.cpp
+  x11_title.cpp
 )
 target_link_libraries(gui_tests PRIVATE korvant_app halvent_form GTest::gtest Qt6::Test)
 target_compile_definitions(gui_tests PRIVATE
@@ -18,5 +20,26 @@ target_compile_definitions(gui_tests PRIVATE
   SKELVORA_BIN_DIR="${SKELVORA_BIN_DIR}"
   SKELVORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   SKELVORA_VERSION_TEXT="${PROJECT_VERSION}")
+set_target_properties(gui_tests PROPERTIES SKELVORA_WRITE_FAULTS ON)
+find_package(X11)
+if(X11_FOUND)
+  target_compile_definitions(gui_tests PRIVATE SKELVORA_HAVE_X11=1)
+  target_include_directories(gui_tests PRIVATE ${X11_INCLUDE_DIR})
+  target_link_libraries(gui_tests PRIVATE ${X11_LIBRARIES})
+endif()
 add_dependencies(gui_tests Halvent Korvant)
 gtest_discover_tests(gui_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=en_US.UTF-8")
+
+add_test(NAME Layers.ShippedProgramsCarryOnlyTheirOwnCode
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_layers.sh $<TARGET_FILE:Halvent> $<TARGET_FILE:Korvant>)
+
+# The few tests that need a real X display (window titles as the window
+# manager sees them) run once more under Xvfb.
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+  add_test(NAME Xvfb.WindowTitlesAreTheCaptionsAlone
+    COMMAND ${XVFB_RUN} -a env QT_QPA_PLATFORM=xcb $<TARGET_FILE:gui_tests>
+            --gtest_filter=MainWindow.WindowTitlesAreTheCaptionsAlone)
+  set_tests_properties(Xvfb.WindowTitlesAreTheCaptionsAlone PROPERTIES
+    ENVIRONMENT "LC_ALL=C.UTF-8;LANG=en_US.UTF-8" FAIL_REGULAR_EXPRESSION "SKIPPED|FAILED")
+endif()

@@ -276,7 +276,7 @@ TEST(CatalogueFile, FileRoundTripAndUnreadableFile)
         ReadCatalogueFile(dir.file("gone.fmd"));
         ADD_FAILURE();
     } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.file("gone.fmd"));
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.file("gone.fmd") + ": No such file or directory");
     }
 }
 

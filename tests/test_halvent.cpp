@@ -112,7 +112,8 @@ TEST(Halvent, UnwritableRegistryIsReportedAndNothingIsHalfWritten)
     const auto* box = dialogs.lastMessage();
     EXPECT_EQ(box->caption, "Skelvora");
     EXPECT_EQ(box->icon, MsgIcon::Stop);
-    EXPECT_TRUE(box->text.startsWith("Cannot create file " + QString::fromStdString(dir.file("blocker/registry.reg"))));
+    EXPECT_EQ(box->text, "Cannot open file " + QString::fromStdString(dir.file("blocker/registry.reg")) +
+                             ": Not a directory.");
     EXPECT_TRUE(box->text.endsWith("."));
     EXPECT_EQ(form.windowTitle(), "Form1");
     // The association steps did not run.
@@ -139,14 +140,22 @@ TEST(SettingsStore, ReadingRules)
     EXPECT_TRUE(s.AutoOpen);  // any non-zero is true
     EXPECT_EQ(s.LastUsed, "");  // missing string reads empty
 
-    WriteBytes(dir.file("r.reg"),
-               "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n\"AutoSave\"=dword:00000001\r\n");
-    try {
-        ReadSettings(reg, s);
-        ADD_FAILURE();
-    } catch (const RegistryError& e) {
-        EXPECT_NE(std::string(e.what()).find("\"Time\""), std::string::npos);
-    }
+    // Each value is read on its own: the missing and the damaged ones take
+    // their defaults and are named; the good ones stay.
+    WriteBytes(dir.file("r.reg"), "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"
+                                  "\"AutoSave\"=dword:00000001\r\n\"Hint\"=\"yes\"\r\n\"LastUsed\"=\"/films/a.fmd\"\r\n");
+    s = Settings{};
+    s.Time = 55;
+    EXPECT_EQ(ReadSettings(reg, s), (std::vector<std::string>{"Time", "Hint", "ShortCut", "AutoOpen"}));
+    EXPECT_TRUE(s.AutoSave);
+    EXPECT_EQ(s.Time, 10);
+    EXPECT_TRUE(s.Hint);
+    EXPECT_EQ(s.LastUsed, "/films/a.fmd");
+    EXPECT_EQ(SettingsProblemText({"Time"}), "The registry value \"Time\" of HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora "
+                                             "is missing or damaged; its default is used");
+    EXPECT_EQ(SettingsProblemText({"Time", "Hint", "ShortCut"}),
+              "The registry values \"Time\", \"Hint\" and \"ShortCut\" of HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora "
+              "are missing or damaged; their defaults are used");
 }
 
 TEST(SettingsStore, WritesTheSixValuesInOrder)

@@ -184,6 +184,16 @@ TEST_F(Lending, EmptyOrPlaceholderOccupierIsRefused)
     EXPECT_TRUE(app->cat.Modified);
 }
 
+TEST_F(Lending, TypedOccupierIsStoredAsTyped)
+{
+    openRent(1);
+    rent().ComboBox1->lineEdit()->clear();
+    QTest::keyClicks(rent().ComboBox1->lineEdit(), "bob");  // the list holds "Bob"
+    EXPECT_EQ(rent().ComboBox1->currentText(), "bob");
+    QTest::keyClick(rent().ComboBox1->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(rec(1).Occupier, "bob");
+}
+
 TEST_F(Lending, AddAndRemoveOccupiers)
 {
     rent().ComboBox1->setEditText("Enter occupier");

@@ -1,9 +1,17 @@
 #include "app_fixture.h"
+#include "safe_file.h"
 #include "tform1.h"
 #include "tform2.h"
 #include "tform6.h"
+#include "tform3.h"
+#include "tform9.h"
+#include "about_box.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QWindow>
+#include "x11_title.h"
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -100,16 +108,41 @@ TEST_F(MainWindow, DamagedOrMissingLastCatalogueLeavesNoCatalogueOpen)
     }
 }
 
-TEST_F(MainWindow, BrokenSettingsStoreIsReportedOnceAndDefaultsApply)
+TEST_F(MainWindow, MissingSettingsAreReportedOnceAndOnlyTheyTakeDefaults)
 {
-    WriteBytes(file("registry.reg"), "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n\"AutoSave\"=dword:00000001\r\n");
+    writeCatalogue("films.fmd", {Record(1, "Alien")});
+    WriteBytes(file("registry.reg"), "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"
+                                     "\"AutoSave\"=dword:00000001\r\n\"AutoOpen\"=dword:00000001\r\n"
+                                     "\"LastUsed\"=\"" + file("films.fmd") + "\"\r\n");
     start();
     ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.lastMessage()->text.contains("\"Time\"")) << dialogs.lastMessage()->text.toStdString();
+    EXPECT_EQ(dialogs.lastMessage()->text, "The registry values \"Time\", \"Hint\" and \"ShortCut\" of "
+                                           "HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora are missing or damaged; their "
+                                           "defaults are used.");
     EXPECT_EQ(app->settings.Time, 10);
-    EXPECT_FALSE(app->settings.AutoSave);
-    EXPECT_EQ(main().panel(3), "Database is not open");
-    EXPECT_EQ(main().panel(4), "Autosave is not active");
+    EXPECT_TRUE(app->settings.AutoSave);
+    EXPECT_TRUE(app->cat.DatabaseOpen);  // a good LastUsed is kept and used
+    EXPECT_EQ(main().panel(4), "Autosave is active");
+    main().close();
+    Registry reg(file("registry.reg"));
+    Settings s;
+    EXPECT_TRUE(ReadSettings(reg, s).empty());
+    EXPECT_EQ(s.LastUsed, file("films.fmd"));
+}
+
+TEST_F(MainWindow, UnusableSettingsFolderIsReportedWithItsCause)
+{
+    start();  // leaves the fixture's registry alone; now block its folder
+    app.reset();
+    dialogs.clear();
+    WriteBytes(file("folder"), "a file");
+    Services services{dialogs, clock, locks, codePage, LocaleNames::English(), dir.path() + "/",
+                      file("folder/registry.reg")};
+    app = std::make_unique<KorvantApp>(services);
+    app->CreateWindows();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.lastMessage()->text, "Cannot open file " + qfile("folder/registry.reg") + ": Not a directory.");
+    EXPECT_EQ(app->settings, Settings{});
 }
 
 TEST_F(MainWindow, StatusPanelsFollowTheCatalogue)
@@ -203,10 +236,10 @@ TEST_F(MainWindow, YesWithAFailingSaveKeepsTheProgramOpen)
     writeCatalogue("films.fmd", {Record(1, "Alien")});
     startWith(file("films.fmd"));
     app->cat.Modified = true;
-    std::filesystem::remove(file("films.fmd"));
-    std::filesystem::create_directory(file("films.fmd"));  // the save cannot replace a folder
+    SetWriteFaultsForTesting({3, false});
     dialogs.answers.push_back(MsgAnswer::Yes);
     EXPECT_FALSE(main().close());
+    SetWriteFaultsForTesting({});
     EXPECT_TRUE(app->cat.Modified);
     ASSERT_EQ(dialogs.messages().size(), 2);
     EXPECT_TRUE(dialogs.messages()[1].startsWith("Cannot create file " + qfile("films.fmd")));
@@ -275,6 +308,74 @@ TEST_F(MainWindow, LockIndicatorsFollowPreviewedKeys)
     EXPECT_EQ(main().panel(5), "");
     QTest::keyClick(app->Form6.get(), Qt::Key_F5);
     EXPECT_EQ(main().panel(5), "ABC");
+}
+
+TEST_F(MainWindow, LockIndicatorsClearWhenTheLockKeyComesUp)
+{
+    start();
+    // X turns Caps Lock off only as the key is released.
+    locks.current = {true, false, false};
+    QTest::keyPress(main().StringGrid1, Qt::Key_CapsLock);
+    EXPECT_EQ(main().panel(5), "ABC");
+    locks.current = {false, false, false};
+    QTest::keyRelease(main().StringGrid1, Qt::Key_CapsLock);
+    EXPECT_EQ(main().panel(5), "");
+    locks.current = {false, true, false};
+    QTest::keyRelease(main().StringGrid1, Qt::Key_X);  // other keys coming up change nothing
+    EXPECT_EQ(main().panel(6), "");
+    QTest::keyRelease(main().StringGrid1, Qt::Key_NumLock);
+    EXPECT_EQ(main().panel(6), "123");
+}
+
+// What the window manager shows is the caption alone, not "Rent film —
+// Skelvora". Only a real X display shows it: the run under Xvfb checks it.
+TEST_F(MainWindow, WindowTitlesAreTheCaptionsAlone)
+{
+#ifdef SKELVORA_HAVE_X11
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the window manager's title needs an X display (run under xvfb-run)";
+    writeCatalogue("films.fmd", {Record(1, "Alien")});
+    startWith(file("films.fmd"));
+    main().Rent1->trigger();
+    app->Form9->show();
+    app->AboutBox->show();
+    QApplication::processEvents();
+    auto shownTitle = [](QWidget* w) { return X11WindowTitle(w->winId()); };
+    EXPECT_EQ(shownTitle(&main()), "Skelvora");
+    EXPECT_EQ(shownTitle(app->Form3.get()), "Rent film");
+    EXPECT_EQ(shownTitle(app->Form9.get()), "Skelvora Properties");
+    EXPECT_EQ(shownTitle(app->AboutBox.get()), "About");
+#else
+    GTEST_SKIP() << "built without X11";
+#endif
+}
+
+TEST_F(MainWindow, AnIdleProgramRepaintsNoStatusPanel)
+{
+    std::vector<TCD> full;
+    for (int i = 1; i <= kCapacity; ++i)
+        full.push_back(Record(i, "Item " + std::to_string(i)));
+    writeCatalogue("full.fmd", full);
+    startWith(file("full.fmd"));
+    tick();
+    QApplication::processEvents();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    QLabel* panel0 = main().Panels[0];
+    panel0->installEventFilter(&counter);
+    for (int i = 0; i < 5; ++i) {
+        tick();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(main().panel(0), "Full database");
+    EXPECT_EQ(counter.paints, 0);
+    panel0->removeEventFilter(&counter);
 }
 
 TEST_F(MainWindow, EveryCommandIsInItsMenuWithItsShortcut)

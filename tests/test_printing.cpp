@@ -7,12 +7,14 @@
 #include "tform7.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QProcess>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 
 using namespace skelvora;
 using testsupport::WriteBytes;
@@ -239,6 +241,26 @@ TEST_F(Printing, LentListsAndOccupierMatching)
     EXPECT_TRUE(canvas->has("text 400,600 Casablanca "));  // "Eva" exactly
     EXPECT_FALSE(canvas->has("text 400,750 Dune "));       // "eva " differs in case
     EXPECT_TRUE(list().InRestState());
+}
+
+// The list may offer a name, but what was typed is what is printed: "eva"
+// is not "Eva", whichever way the text is ended.
+TEST_F(Printing, TypedOccupierKeepsItsLetterCase)
+{
+    activateMain();
+    main().Printlist1->trigger();
+    dlg().RadioButton2->setChecked(true);
+    dlg().ComboBox1->lineEdit()->clear();
+    QTest::keyClicks(dlg().ComboBox1->lineEdit(), "eva");
+    EXPECT_EQ(dlg().ComboBox1->currentText(), "eva");
+    QTest::keyClick(dlg().ComboBox1->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(dlg().ComboBox1->currentText(), "eva");
+    dialogs.prints.push_back(true);
+    dlg().btnPrintf7->click();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->has("text 150,100 Occupier: eva"));
+    EXPECT_TRUE(canvas->has("text 400,450 Dune "));  // "eva " only
+    EXPECT_FALSE(canvas->has("text 400,450 Alien "));
 }
 
 TEST_F(Printing, MessagesLeaveTheTableAtRest)

@@ -155,9 +155,13 @@ TEST(Registry, UnwritablePathIsAnErrorAndLeavesNothingBehind)
     TempDir dir;
     WriteBytes(dir.file("file"), "x");
     Registry reg(dir.file("file/registry.reg"));  // its folder is a file
-    reg.OpenKey(RegistryRoot::LocalMachine, kKey, true);
-    reg.WriteInteger("Time", 10);
-    EXPECT_THROW(reg.CloseKey(), RegistryError);
+    // The real cause is named, not a value that then seems missing.
+    try {
+        reg.OpenKey(RegistryRoot::LocalMachine, kKey, true);
+        ADD_FAILURE() << "opened";
+    } catch (const RegistryError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.file("file/registry.reg") + ": Not a directory");
+    }
     EXPECT_EQ(ReadBytes(dir.file("file")), "x");
 }
 

@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "safe_file.h"
 #include "about_box.h"
 #include "catalogue_file.h"
 #include "string_grid.h"
@@ -155,25 +156,47 @@ TEST_F(SettingsDialog, AutosaveWritesOnEveryTickAndReportsAFailureOnce)
     dlg().Timer1Timer();  // no catalogue: nothing happens
     EXPECT_TRUE(dialogs.messages().isEmpty());
     openCatalogue("films.fmd");
-    WriteBytes(file("films.fmd"), "scribbled over");
     ASSERT_FALSE(app->cat.Modified);
-    dlg().Timer1Timer();
-    EXPECT_EQ(ReadCatalogueFile(file("films.fmd")).Table.at(1)->PrimaryName, "Alien ");
+    const auto before = std::filesystem::last_write_time(file("films.fmd"));
+    dlg().Timer1Timer();  // unchanged, written all the same
+    EXPECT_NE(std::filesystem::last_write_time(file("films.fmd")), before);
 
     app->cat.Modified = true;
-    std::filesystem::remove(file("films.fmd"));
-    std::filesystem::create_directory(file("films.fmd"));
+    SetWriteFaultsForTesting({0, false});
     dlg().Timer1Timer();
     dlg().Timer1Timer();
     EXPECT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(app->cat.Modified);
+    SetWriteFaultsForTesting({});
+    dlg().Timer1Timer();
+    EXPECT_FALSE(app->cat.Modified);
+    SetWriteFaultsForTesting({-1, true});
+    dlg().Timer1Timer();
+    SetWriteFaultsForTesting({});
+    EXPECT_EQ(dialogs.messages().size(), 2);  // a new streak is reported again
+}
+
+TEST_F(SettingsDialog, AutosaveLeavesAFileAnotherProgramChangedAlone)
+{
+    writeCatalogue("films.fmd", {Record(1, "Alien")});
+    start();
+    openCatalogue("films.fmd");
+    app->cat.Modified = true;
+    writeCatalogue("films.fmd", {Record(1, "Written elsewhere")});
+    const std::string theirs = ReadBytes(file("films.fmd"));
+    dlg().Timer1Timer();
+    dlg().Timer1Timer();
+    EXPECT_EQ(ReadBytes(file("films.fmd")), theirs);
+    EXPECT_TRUE(app->cat.Modified);
+    ASSERT_EQ(dialogs.messages().size(), 1);  // said once for the streak
+    EXPECT_TRUE(dialogs.messages()[0].contains("was changed by another program"));
+
+    // A file deleted meanwhile is simply written again.
     std::filesystem::remove(file("films.fmd"));
     dlg().Timer1Timer();
     EXPECT_FALSE(app->cat.Modified);
-    std::filesystem::remove(file("films.fmd"));
-    std::filesystem::create_directory(file("films.fmd"));
-    dlg().Timer1Timer();
-    EXPECT_EQ(dialogs.messages().size(), 2);  // a new streak is reported again
+    EXPECT_EQ(ReadCatalogueFile(file("films.fmd")).Table.at(1)->PrimaryName, "Alien ");
+    EXPECT_EQ(dialogs.messages().size(), 1);
 }
 
 class RecordInfo : public AppFixture {

@@ -53,8 +53,9 @@ public:
         const char* last = w.data() + w.size();
         auto [ptr, ec] = std::from_chars(first, last, v);
         if (ec != std::errc() || ptr != last)
-            fail(std::string("the ") + what + " \"" + std::string(w.substr(0, 40)) +
-                 "\" is not a whole number in range");
+            throw CatalogueError(CatalogueError::Quote{
+                "Cannot read the catalogue " + name_ + ": the " + what + " \"", std::string(w.substr(0, 40)),
+                "\" is not a whole number in range"});
         return v;
     }
 
@@ -142,9 +143,9 @@ CatalogueImage ParseCatalogue(std::string_view bytes, const std::string& fileNam
     return img;
 }
 
-CatalogueImage ReadCatalogueFile(const std::string& path)
+CatalogueImage ReadCatalogueFile(const std::string& path, FileIdentity* identity)
 {
-    return ParseCatalogue(ReadWholeFile(path), path);
+    return ParseCatalogue(ReadWholeFile(path, identity), path);
 }
 
 std::string EncodeCatalogue(const CatalogueHeader& h, std::string_view primaryTitle,
@@ -181,11 +182,11 @@ std::string EncodeCatalogue(const CatalogueHeader& h, std::string_view primaryTi
     return out;
 }
 
-void WriteCatalogueFile(const std::string& path, const CatalogueHeader& header,
-                        std::string_view primaryTitle, std::string_view secondaryTitle,
-                        RecordTable& table)
+FileIdentity WriteCatalogueFile(const std::string& path, const CatalogueHeader& header,
+                               std::string_view primaryTitle, std::string_view secondaryTitle,
+                               RecordTable& table)
 {
-    WriteFileAtomically(path, EncodeCatalogue(header, primaryTitle, secondaryTitle, table));
+    return WriteFileAtomically(path, EncodeCatalogue(header, primaryTitle, secondaryTitle, table));
 }
 
 bool CanStoreText(std::string_view text)

@@ -1,5 +1,6 @@
 #pragma once
 #include "record_table.h"
+#include "safe_file.h"
 
 #include <string>
 #include <string_view>
@@ -19,17 +20,19 @@ struct CatalogueImage {
 // Parses the bytes of a catalogue file into a fresh image. A file that does
 // not fit the table throws CatalogueError naming fileName and what is wrong.
 CatalogueImage ParseCatalogue(std::string_view bytes, const std::string& fileName);
-// Reads and parses; "Cannot open file <path>" when it cannot be read.
-CatalogueImage ReadCatalogueFile(const std::string& path);
+// Reads and parses; "Cannot open file <path>: <reason>" when it cannot be
+// read. identity receives the file's identity as it was read.
+CatalogueImage ReadCatalogueFile(const std::string& path, FileIdentity* identity = nullptr);
 
 // Turns every empty text of records 1..RowCount-1 into one blank, in the
 // records themselves, then returns the file's bytes.
 std::string EncodeCatalogue(const CatalogueHeader& header, std::string_view primaryTitle,
                             std::string_view secondaryTitle, RecordTable& table);
-// Encodes and replaces the file safely (see WriteFileAtomically).
-void WriteCatalogueFile(const std::string& path, const CatalogueHeader& header,
-                        std::string_view primaryTitle, std::string_view secondaryTitle,
-                        RecordTable& table);
+// Encodes and replaces the file safely (see WriteFileAtomically); returns
+// the identity of the file written.
+FileIdentity WriteCatalogueFile(const std::string& path, const CatalogueHeader& header,
+                               std::string_view primaryTitle, std::string_view secondaryTitle,
+                               RecordTable& table);
 
 // False when a word of the text is the lone FieldMark: such a text would end
 // its field early and shift every later field of the file.

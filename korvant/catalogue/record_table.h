@@ -1,4 +1,5 @@
 #pragma once
+#include "safe_file.h"
 #include "tcd.h"
 
 #include <array>
@@ -55,6 +56,10 @@ struct Catalogue {
     bool Modified = false;
     bool DatabaseOpen = false;
     int LentCount = 0;
+    // The catalogue file as it was last read or written (and where), to
+    // notice when another program replaced it since.
+    FileIdentity Disk;
+    std::string DiskPath;
 
     // DatabasePath and what follows from it: the name and the save prompt.
     void SetDatabasePath(const std::string& path);

@@ -136,6 +136,8 @@ void TForm2::btnOKf2Click()
     target->PrimaryName = *primary;
     target->SecondaryName = *secondary;
     target->MediaType = MediaTypeIndex();
+    // Set again as the change lands: a save since the dialog opened cleared it.
+    cat.Modified = true;
     main.RefreshGrid();
     Close();
 }

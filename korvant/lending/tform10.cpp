@@ -51,6 +51,7 @@ void TForm10::btnOKf10Click()
             if (IsLent(r)) {
                 r.ClearLoan();
                 cat.LentCount -= 1;
+                cat.Modified = true;
             } else {
                 dialogs.notify(this, QStringLiteral("Film is no lent"), QStringLiteral("Revert film"),
                                MsgIcon::Information);

@@ -1,6 +1,7 @@
 #include "tform3.h"
 #include "id_conversion.h"
 #include "korvant_app.h"
+#include "occupier_field.h"
 #include "occupier_file.h"
 #include "tform1.h"
 
@@ -19,10 +20,6 @@
 
 namespace skelvora {
 
-namespace {
-const QString kPlaceholder = QStringLiteral("Enter occupier");
-}
-
 TForm3::TForm3(KorvantApp& a) : SkForm(a, QStringLiteral("Rent film"), true)
 {
     RadioButton1 = new QRadioButton(QStringLiteral("Rent film: "), this);
@@ -36,10 +33,8 @@ TForm3::TForm3(KorvantApp& a) : SkForm(a, QStringLiteral("Rent film"), true)
     bold.setBold(true);
     Label2->setFont(bold);
     ComboBox1 = new QComboBox(this);
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    MakeOccupierField(ComboBox1);
     ComboBox1->setMinimumWidth(330);
-    ComboBox1->setEditText(kPlaceholder);
     btnOKf3 = new QPushButton(QStringLiteral("R&ent film"), this);
     btnADDOCf3 = new QPushButton(QStringLiteral("&Add occ"), this);
     btnREMOCCf3 = new QPushButton(QStringLiteral("&Remove occ"), this);
@@ -147,6 +142,7 @@ void TForm3::Lend(TCD& r, const std::string& occupier)
     r.RentCount += 1;
     r.LastOccupier = occupier;
     app.cat.LentCount += 1;
+    app.cat.Modified = true;
 }
 
 void TForm3::finish()
@@ -162,8 +158,7 @@ void TForm3::btnOKf3Click()
     auto& cat = app.cat;
     auto& dialogs = app.svc.dialogs;
     const QString typed = ComboBox1->currentText();
-    // An empty occupier would count a loan that does not exist.
-    if (typed == kPlaceholder || typed.isEmpty() || typed == QLatin1String(" ")) {
+    if (IsNoOccupier(typed)) {
         dialogs.notify(this, QStringLiteral("No occupier selected"), QStringLiteral("Rent CD"), MsgIcon::Stop);
         app.Form1->StringGrid1->setFocus();
         return;
@@ -195,8 +190,8 @@ void TForm3::btnOKf3Click()
 void TForm3::btnADDOCf3Click()
 {
     const QString typed = ComboBox1->currentText();
-    if (typed == kPlaceholder) {
-        app.svc.dialogs.notify(this, QStringLiteral("No occupier to save."), kPlaceholder,
+    if (IsEnterOccupier(typed)) {
+        app.svc.dialogs.notify(this, QStringLiteral("No occupier to save."), EnterOccupierText(),
                                MsgIcon::Information);
         return;
     }
@@ -209,8 +204,8 @@ void TForm3::btnADDOCf3Click()
 
 void TForm3::btnREMOCCf3Click()
 {
-    if (ComboBox1->currentText() == kPlaceholder) {
-        app.svc.dialogs.notify(this, QStringLiteral("No occupier selected"), kPlaceholder,
+    if (IsEnterOccupier(ComboBox1->currentText())) {
+        app.svc.dialogs.notify(this, QStringLiteral("No occupier selected"), EnterOccupierText(),
                                MsgIcon::Information);
         return;
     }

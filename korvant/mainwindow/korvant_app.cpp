@@ -24,6 +24,13 @@ namespace skelvora {
 
 KorvantApp::KorvantApp(Services services) : svc(std::move(services)), reporter(svc.dialogs)
 {
+    reporter.setDescriber([this](const std::exception& e) -> std::optional<QString> {
+        auto* error = dynamic_cast<const CatalogueError*>(&e);
+        if (!error || !error->quote())
+            return std::nullopt;
+        const auto& q = *error->quote();
+        return pathText(q.Before) + quotedText(q.Quoted) + pathText(q.After);
+    });
     if (auto* a = dynamic_cast<KorvantApplication*>(QCoreApplication::instance()))
         a->program = this;
 }
@@ -106,6 +113,19 @@ std::optional<std::string> KorvantApp::storableText(QWidget* parent, const QStri
     return bytes;
 }
 
+QString KorvantApp::quotedText(std::string_view bytes) const
+{
+    QString out;
+    for (unsigned char c : bytes) {
+        const QString ch = svc.codePage.toUnicode(std::string_view(reinterpret_cast<const char*>(&c), 1));
+        if (c < 0x20 || c == 0x7F || (ch.size() == 1 && ch[0].category() == QChar::Other_Control))
+            out += QStringLiteral("\\x") + QString::number(c, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        else
+            out += ch;
+    }
+    return out;
+}
+
 QString KorvantApp::pathText(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
@@ -147,6 +167,18 @@ bool KorvantApp::preview(QObject* receiver, QEvent* event)
             event->accept();
             return true;
         }
+        return false;
+    }
+    case QEvent::KeyRelease: {
+        // X clears a lock when its key comes up, so the indicators look again then.
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const int key = ke->key();
+        if (key != Qt::Key_CapsLock && key != Qt::Key_NumLock && key != Qt::Key_ScrollLock)
+            return false;
+        auto* w = qobject_cast<QWidget*>(receiver);
+        auto* form = w ? qobject_cast<SkForm*>(w->window()) : nullptr;
+        if (w && Form1 && (w->window() == Form1.get() || (form && form->previewsKeys())))
+            UpdateLockIndicators();
         return false;
     }
     case QEvent::KeyPress: {

@@ -91,6 +91,8 @@ public:
     // A typed text as code-page bytes for the catalogue file. A text the
     // file cannot hold is refused with a message (and nullopt).
     std::optional<std::string> storableText(QWidget* parent, const QString& text, const QString& what);
+    // Bytes quoted from a file: in the code page, control bytes as \xNN.
+    QString quotedText(std::string_view bytes) const;
     // A path as the file system spells it, and back.
     static QString pathText(const std::string& path);
     static std::string pathBytes(const QString& path);

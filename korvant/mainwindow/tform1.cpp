@@ -281,7 +281,10 @@ QString TForm1::panel(int index) const
 
 void TForm1::setPanel(int index, const QString& text)
 {
-    Panels.at(size_t(index))->setText(text);
+    // Only a changed text is set: every set repaints the status bar.
+    QLabel* panel = Panels.at(size_t(index));
+    if (panel->text() != text)
+        panel->setText(text);
 }
 
 // ---- lifecycle ----------------------------------------------------------
@@ -291,9 +294,12 @@ void TForm1::FormCreate()
     auto& s = app.settings;
     // A settings store that cannot be read is reported once; the program
     // then goes on with the defaults the setup utility would have written.
+    // Values that are missing or damaged take their defaults one by one.
     if (!app.reporter.run([&] {
             Registry reg(app.svc.registryPath);
-            ReadSettings(reg, s);
+            const auto problems = ReadSettings(reg, s);
+            if (!problems.empty())
+                app.reporter.report(QString::fromStdString(SettingsProblemText(problems)));
         }))
         s = Settings{};
 
@@ -438,6 +444,8 @@ void TForm1::StringGrid1SelectCell(int column, int row)
 
 void TForm1::StatusTimerStep()
 {
+    // Ten times a second: each text is worked out first and a panel is set
+    // only when its text changes, so an idle program draws nothing.
     const auto& cat = app.cat;
     if (cat.DatabaseOpen) {
         const TCD* first = cat.Table.at(1);
@@ -445,15 +453,17 @@ void TForm1::StatusTimerStep()
             setPanel(0, QStringLiteral("Empty database"));
             setPanel(2, QString());
         } else {
-            setPanel(0, "CD in database: " + Num(cat.RowCount - 1));
+            setPanel(0, cat.RowCount == kMaxRowCount ? QStringLiteral("Full database")
+                                                     : "CD in database: " + Num(cat.RowCount - 1));
             setPanel(2, "Loan CD: " + Num(cat.LentCount));
         }
-        if (cat.RowCount == kMaxRowCount)
-            setPanel(0, QStringLiteral("Full database"));
     }
     const Moment now = app.svc.clock.now();
-    setPanel(8, app.ui(FormatMoment(now, "d.mmmm.yyyy", app.svc.names)));
-    setPanel(9, LongTimeText(now));
+    if (now.Year != shownMoment_.Year || now.Month != shownMoment_.Month || now.Day != shownMoment_.Day)
+        setPanel(8, app.ui(FormatMoment(now, "d.mmmm.yyyy", app.svc.names)));
+    if (!(now == shownMoment_))
+        setPanel(9, LongTimeText(now));
+    shownMoment_ = now;
     Save1->setEnabled(cat.Modified);
     ToolButton1->setEnabled(cat.Modified);
 }
@@ -498,7 +508,10 @@ void TForm1::ReadCatalogue(ReadMode mode)
 {
     auto& cat = app.cat;
     // The whole file is understood before anything changes.
-    CatalogueImage img = ReadCatalogueFile(cat.DatabasePath);
+    FileIdentity disk;
+    CatalogueImage img = ReadCatalogueFile(cat.DatabasePath, &disk);
+    cat.Disk = disk;
+    cat.DiskPath = cat.DatabasePath;
 
     cat.RowCount = img.Header.RowCount;
     cat.CreatedTime = img.Header.CreatedTime;
@@ -532,11 +545,32 @@ void TForm1::ReadCatalogue(ReadMode mode)
     }
 }
 
-void TForm1::WriteCatalogue()
+bool TForm1::ChangedOnDisk() const
+{
+    const auto& cat = app.cat;
+    if (!cat.Disk.Exists || cat.DiskPath != cat.DatabasePath)
+        return false;
+    // A file deleted meanwhile is simply written again.
+    const FileIdentity now = FileIdentity::Of(cat.DatabasePath);
+    return now.Exists && !(now == cat.Disk);
+}
+
+bool TForm1::WriteCatalogue(WriteMode mode)
 {
     auto& cat = app.cat;
     if (cat.DatabasePath.empty())
         throw CatalogueError("No catalogue is open");
+    // Another copy of the program, or any other, replaced the file since we
+    // read or wrote it: its changes are not overwritten without a word.
+    if (ChangedOnDisk()) {
+        if (mode == WriteMode::Autosave)
+            return false;
+        const QString question = "The file " + KorvantApp::pathText(cat.DatabaseName) +
+                                 " was changed by another program since it was opened or saved. Overwrite it?";
+        if (app.svc.dialogs.messageBox(this, question, QStringLiteral("Skelvora"), MsgButtons::YesNo,
+                                       MsgIcon::Exclamation, MsgAnswer::No) != MsgAnswer::Yes)
+            throw Declined();
+    }
     cat.RowCount = StringGrid1->RowCount();
     CatalogueHeader h;
     h.RowCount = cat.RowCount;
@@ -545,7 +579,8 @@ void TForm1::WriteCatalogue()
     h.GridColor = cat.GridColor;
     h.FontColor = cat.FontColor;
     // A failing write throws here: Modified and LastUsed stay as they were.
-    WriteCatalogueFile(cat.DatabasePath, h, StringGrid1->Cell(1, 0), StringGrid1->Cell(2, 0), cat.Table);
+    cat.Disk = WriteCatalogueFile(cat.DatabasePath, h, StringGrid1->Cell(1, 0), StringGrid1->Cell(2, 0), cat.Table);
+    cat.DiskPath = cat.DatabasePath;
     ++CataloguesWritten;
     cat.Modified = false;
     std::exception_ptr occupierFailure;
@@ -558,6 +593,7 @@ void TForm1::WriteCatalogue()
     app.settings.LastUsed = cat.DatabasePath;
     if (occupierFailure)
         std::rethrow_exception(occupierFailure);
+    return true;
 }
 
 } // namespace skelvora

@@ -1,4 +1,5 @@
 #pragma once
+#include "packed_time.h"
 #include "string_grid.h"
 
 #include <QMainWindow>
@@ -16,6 +17,8 @@ namespace skelvora {
 class KorvantApp;
 
 enum class ReadMode { Open, StartUp };
+// Autosave never overwrites a file another program changed; a command asks.
+enum class WriteMode { Command, Autosave };
 
 // The main window: the catalogue grid, its menus, tool bar and status bar.
 // Its commands are defined beside the subsystem they belong to.
@@ -44,7 +47,9 @@ public:
 
     // The catalogue file with the window steps around the codec.
     void ReadCatalogue(ReadMode mode);
-    void WriteCatalogue();
+    // False when autosave left alone a file another program changed. Throws
+    // Declined when the user chose not to overwrite such a file.
+    bool WriteCatalogue(WriteMode mode = WriteMode::Command);
 
     // File commands.
     void Newdatabase1Click();
@@ -115,11 +120,15 @@ private:
     void buildStatusBar();
     void showPopup(const QPoint& globalPos);
     void clampCurrentRow();
+    // Whether the file at the catalogue's path is still the one last read or written.
+    bool ChangedOnDisk() const;
     void RowSort(int key);
 
     KorvantApp& app;
     std::vector<QAction*> catalogueCommands_;
     std::vector<std::pair<QAction*, QAction*>> toolHints_;  // tool button, menu twin
+    // The date and time last shown, so the status timer formats them only when they change.
+    Moment shownMoment_{0, 0, 0, -1, -1, -1};
 };
 
 } // namespace skelvora

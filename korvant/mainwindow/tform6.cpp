@@ -148,16 +148,27 @@ void TForm6::Timer1Timer()
 {
     if (!app.cat.DatabaseOpen)
         return;
-    // Written on every tick, changed or not. A failure is shown once until a
-    // tick succeeds again, not every few minutes.
+    // Written on every tick, changed or not. A failure, or a file another
+    // program changed, is shown once until a tick writes again, not every
+    // few minutes.
     const bool modifiedBefore = app.cat.Modified;
     try {
-        app.Form1->WriteCatalogue();
-        autosaveFailing_ = false;
+        if (app.Form1->WriteCatalogue(WriteMode::Autosave)) {
+            autosaveFailing_ = autosaveSkipping_ = false;
+        } else {
+            if (!autosaveSkipping_)
+                app.svc.dialogs.notify(app.Form1.get(),
+                                       "The file " + KorvantApp::pathText(app.cat.DatabaseName) +
+                                           " was changed by another program since it was opened or saved. "
+                                           "Autosave leaves it alone; save the catalogue yourself to choose "
+                                           "whether to overwrite it.",
+                                       QStringLiteral("Skelvora"), MsgIcon::Exclamation);
+            autosaveSkipping_ = true;
+        }
     } catch (const std::exception& e) {
         app.cat.Modified = modifiedBefore || app.cat.Modified;
         if (!autosaveFailing_)
-            app.reporter.report(QString::fromUtf8(e.what()));
+            app.reporter.report(e);
         autosaveFailing_ = true;
     }
 }

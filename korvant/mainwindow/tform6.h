@@ -36,6 +36,7 @@ public:
 
 private:
     bool autosaveFailing_ = false;
+    bool autosaveSkipping_ = false;
 };
 
 } // namespace skelvora

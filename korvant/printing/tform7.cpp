@@ -1,5 +1,6 @@
 #include "tform7.h"
 #include "korvant_app.h"
+#include "occupier_field.h"
 #include "occupier_file.h"
 #include "page_layout.h"
 #include "print_canvas.h"
@@ -17,10 +18,6 @@
 
 namespace skelvora {
 
-namespace {
-const QString kPlaceholder = QStringLiteral("Enter occupier");
-}
-
 TForm7::TForm7(KorvantApp& a) : SkForm(a, QStringLiteral("Print list"), true)
 {
     GroupBox1 = new QGroupBox(QStringLiteral("Choose list"), this);
@@ -32,9 +29,7 @@ TForm7::TForm7(KorvantApp& a) : SkForm(a, QStringLiteral("Print list"), true)
     g->addWidget(RadioButton1);
     g->addWidget(RadioButton2);
     ComboBox1 = new QComboBox(this);
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setEditText(kPlaceholder);
+    MakeOccupierField(ComboBox1);
     ComboBox1->setMinimumWidth(240);
     btnPrintf7 = new QPushButton(QStringLiteral("&Print"), this);
     btnClosef7 = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -71,13 +66,13 @@ void TForm7::RadioButton1Click()
 void TForm7::RadioButton2Click()
 {
     ComboBox1->setEnabled(true);
-    ComboBox1->setEditText(kPlaceholder);
+    ComboBox1->setEditText(EnterOccupierText());
     // This copy of the list keeps the file's order and is never written back.
     auto entries = LoadOccupierFile(app.occupierFilePath());
     ComboBox1->clear();
     for (const auto& e : entries)
         ComboBox1->addItem(app.ui(e), QByteArray::fromStdString(e));
-    ComboBox1->setEditText(kPlaceholder);
+    ComboBox1->setEditText(EnterOccupierText());
 }
 
 void TForm7::btnPrintf7Click()
@@ -86,7 +81,7 @@ void TForm7::btnPrintf7Click()
     TForm4& list = *app.Form4;
     const QString typed = ComboBox1->currentText();
     // An empty occupier would print the items nobody holds as a loan list.
-    if (RadioButton2->isChecked() && (typed == kPlaceholder || typed.isEmpty() || typed == QLatin1String(" "))) {
+    if (RadioButton2->isChecked() && IsNoOccupier(typed)) {
         dialogs.notify(this, QStringLiteral("Occupier is not enter, please select him"), QStringLiteral("Print list"),
                        MsgIcon::Stop);
         Close();

@@ -1,0 +1,37 @@
+#pragma once
+#include "registry_store.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace skelvora {
+
+// The catalogue program's settings, each with its default: what the setup
+// utility writes and what a missing value falls back to. The first six are
+// read and written in this order; later ones follow them.
+struct Settings {
+    bool AutoSave = false;
+    int32_t Time = 10;          // autosave period, minutes
+    bool Hint = true;
+    bool ShortCut = false;
+    bool AutoOpen = false;
+    std::string LastUsed;
+
+    bool operator==(const Settings&) const = default;
+};
+
+constexpr const char* kSettingsKey = "SOFTWARE\\Skelvora";
+
+// Reads every value on its own. A value that is missing or of another type
+// keeps its default; the names of those the setup utility always writes are
+// returned (values added by later versions may be missing without a word).
+// A registry file that cannot be read at all throws RegistryError.
+std::vector<std::string> ReadSettings(Registry& registry, Settings& settings);
+void WriteSettings(Registry& registry, const Settings& settings);
+
+// "The registry value "Time" of HKEY_LOCAL_MACHINE\SOFTWARE\Skelvora is
+// missing or damaged; its default is used", for one name or several.
+std::string SettingsProblemText(const std::vector<std::string>& names);
+
+} // namespace skelvora
