@@ -8,7 +8,7 @@
 #include "korvant_main.h"
 #include "safe_file.h"
 #include "scripted_dialogs.h"
-#include "sorting.h"
+#include "catalogue.h"
 #include "tform1.h"
 
 #include <QCoreApplication>
@@ -94,9 +94,9 @@ BENCHMARK(BM_WriteFullCatalogue)->Unit(benchmark::kMillisecond);
 
 void BM_Sort(benchmark::State& state)
 {
-    RecordTable t;
-    CatalogueHeader h;
-    FillFull(t, h);
+    Catalogue cat;
+    RecordTable& t = cat.Table;
+    FillFull(t, cat.Header);
     const SortKey keys[] = {SortKey::PrimaryName, SortKey::SecondaryName, SortKey::ID};
     const SortKey key = keys[state.range(0)];
     for (auto _ : state) {
@@ -106,7 +106,7 @@ void BM_Sort(benchmark::State& state)
         for (int k = kCapacity; k > 1; --k)
             t.swap(k, 1 + int(rng() % unsigned(k)));
         state.ResumeTiming();
-        SortRecords(t, kMaxRowCount, key);
+        cat.Sort(key);
     }
     state.SetLabel(key == SortKey::PrimaryName ? "primary name" : key == SortKey::SecondaryName ? "secondary name" : "ID");
 }

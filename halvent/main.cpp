@@ -10,7 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     // The name, not a display name: Qt would append that to every window title.
-    QApplication::setApplicationName(QStringLiteral("Skelvora"));
+    QApplication::setApplicationName(skelvora::kProgramCaption);
 
     std::string dir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
     if (dir.empty() || dir.back() != '/')

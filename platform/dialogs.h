@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QLatin1String>
 #include <QString>
 #include <optional>
 
@@ -7,6 +8,10 @@ class QWidget;
 class QPrinter;
 
 namespace skelvora {
+
+// The programs' name: the main window's caption and the caption of their
+// messages and of the general error report.
+inline constexpr QLatin1String kProgramCaption("Skelvora");
 
 enum class MsgButtons { Ok, YesNo, YesNoCancel };
 enum class MsgIcon { Stop, Information, Exclamation };

@@ -40,7 +40,7 @@ void ErrorReporter::report(const QString& message) noexcept
 {
     try {
         QString text = QString::fromUtf8(WithFullStop(message.toStdString()));
-        dialogs_.messageBox(QApplication::activeWindow(), text, QStringLiteral("Skelvora"),
+        dialogs_.messageBox(QApplication::activeWindow(), text, kProgramCaption,
                             MsgButtons::Ok, MsgIcon::Stop, MsgAnswer::Ok);
     } catch (...) {
         // Nothing more can be said when even the box fails.

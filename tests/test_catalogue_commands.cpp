@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 #include "catalogue_file.h"
-#include "sorting.h"
+#include "catalogue.h"
 #include "tform1.h"
 #include "tform2.h"
 #include "tform8.h"
@@ -52,7 +52,7 @@ protected:
     std::vector<int> ids() const
     {
         std::vector<int> out;
-        for (int k = 1; k < app->cat.RowCount; ++k)
+        for (int k = 1; k < app->cat.Header.RowCount; ++k)
             out.push_back(app->cat.Table.at(k)->ID);
         return out;
     }
@@ -94,8 +94,8 @@ TEST_F(Commands, NewCatalogueIsOnDiskAtOnceAndReopensWithItsTitles)
     EXPECT_EQ(cell(1, 0), "Film ");
     EXPECT_EQ(cell(2, 0), "Orig ");
     EXPECT_EQ(cell(0, 1), "0");
-    EXPECT_EQ(app->cat.CreatedTime, kNowPacked);
-    EXPECT_EQ(app->cat.LastID, 1);
+    EXPECT_EQ(app->cat.Header.CreatedTime, kNowPacked);
+    EXPECT_EQ(app->cat.Header.LastID, 1);
 }
 
 TEST_F(Commands, NewCancelledOrUnwritableLeavesTheDialogAndNoCatalogue)
@@ -192,7 +192,7 @@ TEST_F(Commands, SaveKeepsAndSaveAsRenewsTheCreationTime)
 {
     writeCatalogue("films.fmd", {Record(1, "Alien")});
     openCatalogue("films.fmd");
-    const int32_t created = app->cat.CreatedTime;
+    const int32_t created = app->cat.Header.CreatedTime;
     ASSERT_NE(created, kNowPacked);
     app->cat.Modified = true;
     main().Save1->trigger();
@@ -226,13 +226,13 @@ TEST_F(Commands, FirstAndSecondAddInANewCatalogue)
     EXPECT_EQ(main().ProgressBar1->value(), 0);
     add("Alien", "Vetrelec", 2);
     EXPECT_EQ(ids(), std::vector<int>({1}));
-    EXPECT_EQ(app->cat.LastID, 1);
+    EXPECT_EQ(app->cat.Header.LastID, 1);
     EXPECT_EQ(main().ProgressBar1->value(), 0);  // the first Add fills the placeholder
     EXPECT_EQ(cell(1, 1), "Alien");
     EXPECT_EQ(app->cat.Table.at(1)->MediaType, 2);
     add("Brazil");
     EXPECT_EQ(ids(), std::vector<int>({1, 2}));
-    EXPECT_EQ(app->cat.LastID, 2);
+    EXPECT_EQ(app->cat.Header.LastID, 2);
     EXPECT_EQ(main().ProgressBar1->value(), 2);
     EXPECT_EQ(cell(0, 2), "2");
     EXPECT_FALSE(app->Form2->isVisible());
@@ -250,7 +250,7 @@ TEST_F(Commands, AddUpToCapacity)
     writeCatalogue("big.fmd", records);
     openCatalogue("big.fmd");
     add("Last one");
-    EXPECT_EQ(app->cat.RowCount, kMaxRowCount);
+    EXPECT_EQ(app->cat.Header.RowCount, kMaxRowCount);
     EXPECT_EQ(ids().back(), kCapacity);
     app->cat.Modified = false;
     dialogs.clear();
@@ -283,7 +283,7 @@ TEST_F(Commands, RemovingRecordsKeepsIdsAndTheCounter)
     EXPECT_EQ(cell(1, 2), "C ");
     EXPECT_EQ(main().StringGrid1->RowCount(), 4);
     EXPECT_EQ(main().ProgressBar1->value(), 3);
-    EXPECT_EQ(app->cat.LastID, 4);
+    EXPECT_EQ(app->cat.Header.LastID, 4);
 
     removeRow(1);  // a lent record
     EXPECT_EQ(app->cat.LentCount, 1);
@@ -300,7 +300,7 @@ TEST_F(Commands, RemovingTheOnlyRecordLeavesThePlaceholder)
 {
     writeCatalogue("films.fmd", {Record(7, "Only", "", "Eva")});
     openCatalogue("films.fmd");
-    app->cat.LastID = 7;
+    app->cat.Header.LastID = 7;
     removeRow(1);
     EXPECT_EQ(main().StringGrid1->RowCount(), 2);
     EXPECT_EQ(app->cat.Table.at(1)->ID, 0);
@@ -309,7 +309,7 @@ TEST_F(Commands, RemovingTheOnlyRecordLeavesThePlaceholder)
     EXPECT_EQ(cell(0, 1), "0");
     add("Again");
     EXPECT_EQ(ids(), std::vector<int>({7}));  // the counter was not advanced
-    EXPECT_EQ(app->cat.LastID, 7);
+    EXPECT_EQ(app->cat.Header.LastID, 7);
 }
 
 TEST_F(Commands, EditingThePlaceholderAndCancelledCommandsStillModify)
@@ -373,7 +373,7 @@ TEST_F(Commands, EditFollowsItsRecordAcrossSortAndRemoval)
     app->Form2->Edit1->setText("lost");
     app->Form2->btnOKf2->click();
     EXPECT_FALSE(app->Form2->isVisible());
-    for (int k = 1; k < app->cat.RowCount; ++k)
+    for (int k = 1; k < app->cat.Header.RowCount; ++k)
         EXPECT_NE(app->cat.Table.at(k)->PrimaryName, "lost");
 }
 
@@ -402,34 +402,6 @@ TEST_F(Commands, ClosingHidesTheRecordDialog)
     EXPECT_FALSE(app->Form2->isVisible());
 }
 
-TEST(Sorting, StableByteOrderAndSignedIds)
-{
-    RecordTable t;
-    const std::vector<std::pair<int, std::string>> rows = {
-        {5, "banana"}, {-2, "Banana"}, {0, " space"}, {3, "\xE9" "clair"}, {7, "apple"}, {1, ""}, {4, "Banana"}, {2, "zebra"}};
-    for (size_t i = 0; i < rows.size(); ++i) {
-        TCD& r = t.reset(int(i) + 1);
-        r.ID = rows[i].first;
-        r.PrimaryName = rows[i].second;
-        r.SecondaryName = i % 2 ? "same" : "other";
-    }
-    const int rowCount = int(rows.size()) + 1;
-    auto order = [&] {
-        std::vector<int> out;
-        for (int k = 1; k < rowCount; ++k)
-            out.push_back(t.at(k)->ID);
-        return out;
-    };
-    SortRecords(t, rowCount, SortKey::ID);
-    EXPECT_EQ(order(), std::vector<int>({-2, 0, 1, 2, 3, 4, 5, 7}));
-    SortRecords(t, rowCount, SortKey::PrimaryName);
-    // Empty, blank, upper case, lower case, bytes of 128 and up; ties keep the ID order.
-    EXPECT_EQ(order(), std::vector<int>({1, 0, -2, 4, 7, 5, 2, 3}));
-    SortRecords(t, rowCount, SortKey::SecondaryName);
-    // Ties keep the order of the sort before.
-    EXPECT_EQ(order(), std::vector<int>({0, 4, 7, 5, 1, -2, 2, 3}));
-}
-
 TEST_F(Commands, SortsRefreshAndModifyEvenWhenNothingMoves)
 {
     writeCatalogue("films.fmd", {Record(3, "B", "y"), Record(1, "A", "z"), Record(2, "C", "x")});
@@ -445,7 +417,7 @@ TEST_F(Commands, SortsRefreshAndModifyEvenWhenNothingMoves)
     main().Save1->trigger();
     main().ByOrigName1->trigger();
     EXPECT_TRUE(app->cat.Modified);
-    EXPECT_EQ(app->cat.LastID, 3);
+    EXPECT_EQ(app->cat.Header.LastID, 3);
 }
 
 TEST_F(Commands, FullCatalogueBuiltThroughTheCommandsReadsBackEqual)

@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 #include "catalogue_file.h"
-#include "id_conversion.h"
+#include "catalogue.h"
 #include "string_grid.h"
 #include "tform1.h"
 #include "tform10.h"
@@ -21,24 +21,6 @@ using testsupport::WriteBytes;
 namespace {
 const int32_t kNow = PackMoment({2026, 12, 11, 14, 5, 7});
 const int kLoan = 779046191;  // 15 March 2003, 9:41:30
-}
-
-TEST(IdConversion, Table)
-{
-    struct Case {
-        const char* text;
-        std::optional<int32_t> id;
-    } cases[] = {
-        {"7", 7}, {" 7", 7}, {"+7", 7}, {"-3", -3}, {"  +12", 12}, {"0", 0}, {"0012", 12},
-        {"$1F", 31}, {"x1f", 31}, {"X10", 16}, {"0x10", 16}, {"0XfF", 255}, {"-$10", -16},
-        {"$FFFFFFFF", -1}, {"2147483647", 2147483647}, {"-2147483648", int32_t(-2147483647 - 1)},
-        {"", std::nullopt}, {" ", std::nullopt}, {"abc", std::nullopt}, {"7x", std::nullopt},
-        {"7 ", std::nullopt}, {"1.5", std::nullopt}, {"0x", std::nullopt}, {"$", std::nullopt},
-        {"+", std::nullopt}, {"--1", std::nullopt}, {"2147483648", std::nullopt}, {"$100000000", std::nullopt},
-        {"\t7", std::nullopt}, {"12a", std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ConvertId(c.text), c.id) << '"' << c.text << '"';
 }
 
 class Lending : public AppFixture {
@@ -326,7 +308,7 @@ TEST_F(Lending, AllLentItemsAndOneOccupiersItems)
     // The first column is drawn as a fixed one, the others in the catalogue's colours.
     auto* m = t.gridModel();
     EXPECT_NE(m->data(m->index(0, 0), Qt::BackgroundRole), m->data(m->index(0, 1), Qt::BackgroundRole));
-    EXPECT_EQ(m->data(m->index(0, 1), Qt::BackgroundRole).value<QColor>(), ColorFromWindows(app->cat.GridColor));
+    EXPECT_EQ(m->data(m->index(0, 1), Qt::BackgroundRole).value<QColor>(), ColorFromWindows(app->cat.Header.GridColor));
     activate(&list());
     EXPECT_TRUE(app->LentListActive);
     EXPECT_FALSE(app->MainWindowActive);

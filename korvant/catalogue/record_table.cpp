@@ -40,47 +40,4 @@ void RecordTable::DiscardAll()
         p.reset();
 }
 
-void Catalogue::SetDatabasePath(const std::string& path)
-{
-    DatabasePath = path;
-    DatabaseName = FileNamePart(path);
-    SavePrompt = "Database " + DatabaseName + " was changed. Do you want save it?";
-}
-
-int Catalogue::CountLentRecords() const
-{
-    int n = 0;
-    for (int k = 1; k < RowCount; ++k)
-        if (const TCD* r = Table.at(k); r && IsLent(*r))
-            ++n;
-    return n;
-}
-
-bool Catalogue::Shows(const TCD* record) const
-{
-    if (!record)
-        return false;
-    for (int k = 1; k < RowCount; ++k)
-        if (Table.at(k) == record)
-            return true;
-    return false;
-}
-
-void Catalogue::CountLent()
-{
-    LentCount = CountLentRecords();
-}
-
-std::string FileNamePart(const std::string& path)
-{
-    auto pos = path.find_last_of('/');
-    return pos == std::string::npos ? path : path.substr(pos + 1);
-}
-
-std::string DirectoryPart(const std::string& path)
-{
-    auto pos = path.find_last_of('/');
-    return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
-}
-
 } // namespace skelvora

@@ -4,20 +4,28 @@
 #include "tform10.h"
 #include "tform2.h"
 #include "tform3.h"
+#include "tform6.h"
 #include "tform8.h"
-
-#include <QLineEdit>
-#include <QProgressBar>
+#include "tform9.h"
 
 namespace skelvora {
 
 namespace {
-FileDialogOptions OpenOptions()
+enum class FileDialogKind { Open, Save };
+
+// The catalogue file dialogs: "Film database (*.fmd)", and for opening any file too.
+FileDialogOptions CatalogueDialog(FileDialogKind kind, const QString& initialName = {})
 {
     FileDialogOptions o;
-    o.title = QStringLiteral("Open database");
-    o.filter = QStringLiteral("Film database (*.fmd);;All files (*)");
     o.defaultSuffix = QStringLiteral("fmd");
+    o.initialName = initialName;
+    if (kind == FileDialogKind::Open) {
+        o.title = QStringLiteral("Open database");
+        o.filter = QStringLiteral("Film database (*.fmd);;All files (*)");
+    } else {
+        o.filter = QStringLiteral("Film database (*.fmd)");
+        o.confirmOverwrite = true;
+    }
     return o;
 }
 } // namespace
@@ -25,19 +33,9 @@ FileDialogOptions OpenOptions()
 bool TForm1::CloseStep()
 {
     auto& cat = app.cat;
-    if (cat.Modified) {
-        switch (app.svc.dialogs.messageBox(this, KorvantApp::pathText(cat.SavePrompt),
-                                           QStringLiteral("Skelvora"), MsgButtons::YesNoCancel,
-                                           MsgIcon::Exclamation, MsgAnswer::Yes)) {
-        case MsgAnswer::Yes:
-            WriteCatalogue();  // a failing save throws: the catalogue stays open
-            break;
-        case MsgAnswer::No:
-            break;
-        default:
-            app.CloseCancelled = true;
-            return false;
-        }
+    if (cat.Modified && AskToSave() == MsgAnswer::Cancel) {
+        app.CloseCancelled = true;
+        return false;
     }
     app.CloseCancelled = false;
     StringGrid1->BeginUpdate();
@@ -46,23 +44,22 @@ bool TForm1::CloseStep()
             StringGrid1->SetCell(c, r, "");
     StringGrid1->EndUpdate();
     StringGrid1->SetRowCount(2);
-    cat.RowCount = 2;
     SetCatalogueCommands(false);
     cat.Modified = false;
     cat.DatabaseOpen = false;
     cat.DatabasePath.clear();
-    setPanel(0, QString());
-    setPanel(1, QString());
-    setPanel(2, QString());
-    setPanel(3, QStringLiteral("Database is not open"));
-    ProgressBar1->setValue(0);
+    setPanel(Panel::Count, QString());
+    setPanel(Panel::Position, QString());
+    setPanel(Panel::Loans, QString());
+    ShowNoDatabase();
+    SetFillGauge(0);
     // Dialogs that were working on this catalogue go with it.
     app.Form2->Forget(nullptr);
     app.Form2->Close();
     app.Form3->Forget(nullptr);
     app.Form3->Close();
     app.Form10->Close();
-    cat.Table.DiscardAll();
+    cat.Discard();
     return true;
 }
 
@@ -76,13 +73,48 @@ void TForm1::Newdatabase1Click()
     auto& cat = app.cat;
     if (cat.DatabaseOpen && !CloseStep())
         return;
-    app.Form8->Edit1->setText(QStringLiteral("Primary name"));
-    app.Form8->Edit2->setText(QStringLiteral("Secondary name"));
-    cat.LentCount = 0;
-    cat.LastID = 1;
-    cat.Table.reset(0).ClearAll();
-    cat.Table.reset(1).ClearAll();
-    app.Form8->ShowModeless();
+    cat.StartNew();
+    app.Form8->OpenForNew(QStringLiteral("Primary name"), QStringLiteral("Secondary name"));
+}
+
+bool TForm1::CreateCatalogue(const std::string& primaryTitle, const std::string& secondaryTitle)
+{
+    auto& cat = app.cat;
+    SaveDialog1FileName = QStringLiteral("NONAME");
+    auto chosen = app.svc.dialogs.saveFile(app.Form8.get(), CatalogueDialog(FileDialogKind::Save, SaveDialog1FileName));
+    if (!chosen)
+        return false;  // the dialog stays open and no catalogue is open
+    SaveDialog1FileName = *chosen;
+
+    // New prepared the header, the placeholder and LastID; Open hides the
+    // new-catalogue dialog, so nothing replaced them since.
+    cat.DatabaseOpen = true;
+    cat.SetDatabasePath(KorvantApp::pathBytes(*chosen));
+    try {
+        StringGrid1->SetCell(0, 0, "ID");
+        StringGrid1->SetCell(1, 0, primaryTitle);
+        StringGrid1->SetCell(2, 0, secondaryTitle);
+        StringGrid1->SetCell(3, 0, "Occupier");
+        StringGrid1->SetCell(4, 0, "Rent time");
+        // The occupier list lives in the program's folder, for every catalogue.
+        app.Form3->LoadOccupiers(app.occupierFilePath());
+        cat.Header.CreatedTime = PackMoment(app.svc.clock.now());
+        cat.Header.GridColor = GridColor();
+        cat.Header.FontColor = FontColor();
+        app.Form9->SetAccessed(app.ui(app.nowText(kShortMomentPattern)));
+        WriteCatalogue();
+    } catch (...) {
+        // Nothing was created: the dialog stays and no catalogue is open.
+        cat.DatabaseOpen = false;
+        cat.SetDatabasePath("");
+        for (int c = 0; c < 5; ++c)
+            StringGrid1->SetCell(c, 0, "");
+        throw;
+    }
+    SetCatalogueCommands(true);
+    ShowDatabaseName();
+    ShowPosition();
+    return true;
 }
 
 void TForm1::Open1Click()
@@ -91,11 +123,11 @@ void TForm1::Open1Click()
     if (cat.DatabaseOpen && !CloseStep())
         return;
     app.Form8->Close();  // a pending New gives way to the opened catalogue
-    auto chosen = app.svc.dialogs.openFile(this, OpenOptions());
+    auto chosen = app.svc.dialogs.openFile(this, CatalogueDialog(FileDialogKind::Open));
     if (!chosen)
         return;
     cat.SetDatabasePath(KorvantApp::pathBytes(*chosen));
-    setPanel(3, "Open database is: " + KorvantApp::pathText(cat.DatabaseName));
+    ShowDatabaseName();
     cat.LentCount = 0;
     try {
         app.Form3->LoadOccupiers(app.occupierFilePath());
@@ -103,11 +135,11 @@ void TForm1::Open1Click()
     } catch (...) {
         // A file that cannot be read leaves no catalogue open.
         cat.SetDatabasePath("");
-        setPanel(3, QStringLiteral("Database is not open"));
+        ShowNoDatabase();
         throw;
     }
     RefreshGrid();
-    ProgressBar1->setValue(cat.RowCount - 1);
+    SetFillGauge(cat.RecordCount());
     cat.DatabaseOpen = true;
     cat.CountLent();
     clampCurrentRow();
@@ -121,19 +153,14 @@ void TForm1::Save1Click()
 void TForm1::SaveAs1Click()
 {
     auto& cat = app.cat;
-    FileDialogOptions o;
-    o.filter = QStringLiteral("Film database (*.fmd)");
-    o.defaultSuffix = QStringLiteral("fmd");
-    o.initialName = SaveDialog1FileName;
-    o.confirmOverwrite = true;
-    auto chosen = app.svc.dialogs.saveFile(this, o);
+    auto chosen = app.svc.dialogs.saveFile(this, CatalogueDialog(FileDialogKind::Save, SaveDialog1FileName));
     if (!chosen)
         return;
     SaveDialog1FileName = *chosen;
     const std::string oldPath = cat.DatabasePath;
-    const int32_t oldCreated = cat.CreatedTime;
+    const int32_t oldCreated = cat.Header.CreatedTime;
     cat.DatabasePath = KorvantApp::pathBytes(*chosen);
-    cat.CreatedTime = PackMoment(app.svc.clock.now());
+    cat.Header.CreatedTime = PackMoment(app.svc.clock.now());
     const unsigned writesBefore = CataloguesWritten;
     try {
         WriteCatalogue();
@@ -141,16 +168,16 @@ void TForm1::SaveAs1Click()
         if (CataloguesWritten == writesBefore) {
             // Not saved under the new name: the catalogue stays what it was.
             cat.DatabasePath = oldPath;
-            cat.CreatedTime = oldCreated;
+            cat.Header.CreatedTime = oldCreated;
         } else {
             // Only the occupier list failed; the catalogue has its new name.
             cat.SetDatabasePath(cat.DatabasePath);
-            setPanel(3, "Open database is: " + KorvantApp::pathText(cat.DatabaseName));
+            ShowDatabaseName();
         }
         throw;
     }
     cat.SetDatabasePath(cat.DatabasePath);
-    setPanel(3, "Open database is: " + KorvantApp::pathText(cat.DatabaseName));
+    ShowDatabaseName();
 }
 
 } // namespace skelvora

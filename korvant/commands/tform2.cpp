@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -32,8 +31,8 @@ TForm2::TForm2(KorvantApp& a) : SkForm(a, QString(), true)
         rg->addWidget(b, i % 3, i / 3);
     }
     RadioItems->button(0)->setChecked(true);
-    btnOKf2 = new QPushButton(QStringLiteral("&OK"), this);
-    btnCANCELf2 = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnOKf2 = NewButton(QStringLiteral("&OK"), this);
+    btnCANCELf2 = NewButton(QStringLiteral("&Cancel"), this);
 
     auto* g = new QGridLayout(this);
     g->addWidget(Label1, 0, 0);
@@ -41,11 +40,7 @@ TForm2::TForm2(KorvantApp& a) : SkForm(a, QString(), true)
     g->addWidget(Label2, 1, 0);
     g->addWidget(Edit2, 1, 1);
     g->addWidget(RadioGroup1, 2, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOKf2);
-    buttons->addWidget(btnCANCELf2);
-    g->addLayout(buttons, 3, 0, 1, 2);
+    g->addLayout(ButtonRow({btnOKf2, btnCANCELf2}), 3, 0, 1, 2);
     app.reporter.connect(btnOKf2, &QPushButton::clicked, this, [this] { btnOKf2Click(); });
     app.reporter.connect(btnCANCELf2, &QPushButton::clicked, this, [this] { btnCANCELf2Click(); });
 }
@@ -70,11 +65,32 @@ bool TForm2::FormKeyPress(QWidget*, QKeyEvent* event)
     return false;
 }
 
-void TForm2::Open(TCD* record)
+void TForm2::open(const QString& caption, const QString& primaryLabel, const QString& secondaryLabel)
 {
-    target_ = record;
+    Label1->setText(primaryLabel);
+    Label2->setText(secondaryLabel);
+    setWindowTitle(caption);
     ShowModeless();
     Edit1->setFocus();
+}
+
+void TForm2::OpenForAdd(const QString& primaryLabel, const QString& secondaryLabel)
+{
+    EditMode = false;
+    target_ = nullptr;
+    Edit1->clear();
+    Edit2->clear();
+    open(QStringLiteral("Add Record"), primaryLabel, secondaryLabel);
+}
+
+void TForm2::OpenForEdit(TCD& record, const QString& primaryLabel, const QString& secondaryLabel)
+{
+    EditMode = true;
+    target_ = &record;
+    Edit1->setText(app.ui(record.PrimaryName));
+    Edit2->setText(app.ui(record.SecondaryName));
+    SetMediaTypeIndex(record.MediaType);
+    open(QStringLiteral("Edit Record"), primaryLabel, secondaryLabel);
 }
 
 void TForm2::Forget(const TCD* record)
@@ -86,59 +102,34 @@ void TForm2::Forget(const TCD* record)
 void TForm2::btnOKf2Click()
 {
     auto& cat = app.cat;
-    TForm1& main = *app.Form1;
     auto primary = app.storableText(this, Edit1->text(), Label1->text().chopped(1));
     if (!primary)
         return;
     auto secondary = app.storableText(this, Edit2->text(), Label2->text().chopped(1));
     if (!secondary)
         return;
-
-    TCD* target = nullptr;
-    if (app.EditMode) {
-        // The edit follows its record wherever sorting or removing moved it.
-        if (!cat.DatabaseOpen || !cat.Shows(target_)) {
-            Close();
-            return;
-        }
-        target = target_;
-    } else {
-        if (!cat.DatabaseOpen) {
-            Close();
-            return;
-        }
-        const TCD* first = cat.Table.at(1);
-        // Only the placeholder of an empty catalogue is filled; a record with
-        // blank names is never overwritten.
-        const bool placeholder = cat.RowCount == 2 && first && IsEmptyText(first->PrimaryName) &&
-                                 IsEmptyText(first->SecondaryName) && !IsLent(*first) &&
-                                 first->ID == 0 && first->RentCount == 0;
-        if (placeholder) {
-            target = cat.Table.at(1);
-        } else {
-            if (cat.RowCount >= kMaxRowCount) {
-                app.svc.dialogs.notify(this,
-                                       "Database " + KorvantApp::pathText(cat.DatabaseName) +
-                                           " is full. Please create new database",
-                                       QStringLiteral("Skelvora"), MsgIcon::Stop);
-                return;
-            }
-            main.StringGrid1->SetRowCount(cat.RowCount + 1);
-            cat.RowCount = main.StringGrid1->RowCount();
-            const int row = cat.RowCount - 1;
-            target = &cat.Table.reset(row);
-            target->ClearAll();
-            main.ProgressBar1->setValue(row);
-            cat.LastID += 1;
-        }
-        target->ID = cat.LastID;
+    // The edit follows its record wherever sorting or removing moved it, and
+    // lands nowhere when the record or its catalogue went.
+    if (!cat.DatabaseOpen || (EditMode && !cat.Shows(target_))) {
+        Close();
+        return;
     }
-    target->PrimaryName = *primary;
-    target->SecondaryName = *secondary;
-    target->MediaType = MediaTypeIndex();
-    // Set again as the change lands: a save since the dialog opened cleared it.
-    cat.Modified = true;
-    main.RefreshGrid();
+    if (EditMode) {
+        cat.EditRecord(*target_, *primary, *secondary, MediaTypeIndex());
+    } else {
+        const bool fillsPlaceholder = cat.HoldsOnlyThePlaceholder();
+        const auto row = cat.AddRecord(*primary, *secondary, MediaTypeIndex());
+        if (!row) {
+            app.svc.dialogs.notify(this,
+                                   "Database " + KorvantApp::pathText(cat.DatabaseName) +
+                                       " is full. Please create new database",
+                                   kProgramCaption, MsgIcon::Stop);
+            return;
+        }
+        if (!fillsPlaceholder)
+            app.Form1->SetFillGauge(*row);
+    }
+    app.Form1->RefreshGrid();
     Close();
 }
 

@@ -21,8 +21,10 @@ public:
     void btnCANCELf2Click();
     bool FormKeyPress(QWidget* target, QKeyEvent* event) override;
 
-    // Opens for Edit of record, or for Add when record is null.
-    void Open(TCD* record);
+    // Add: empty names, the media type of the last time, "Add Record".
+    void OpenForAdd(const QString& primaryLabel, const QString& secondaryLabel);
+    // Edit: the record's names and media type, "Edit Record".
+    void OpenForEdit(TCD& record, const QString& primaryLabel, const QString& secondaryLabel);
     // A record that left the table is no longer the dialog's target
     // (null: the whole catalogue went).
     void Forget(const TCD* record);
@@ -36,6 +38,9 @@ public:
     QPushButton *btnOKf2, *btnCANCELf2;
 
 private:
+    void open(const QString& caption, const QString& primaryLabel, const QString& secondaryLabel);
+    // True while the dialog edits a record, false while it adds one.
+    bool EditMode = false;
     TCD* target_ = nullptr;
 };
 

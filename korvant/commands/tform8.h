@@ -13,6 +13,8 @@ class TForm8 : public SkForm {
 public:
     explicit TForm8(KorvantApp& app);
 
+    // New shows the dialog with its two default titles.
+    void OpenForNew(const QString& primary, const QString& secondary);
     void btnOKf8Click();
     void btnCancelf8Click();
     bool FormKeyPress(QWidget* target, QKeyEvent* event) override;

@@ -27,7 +27,7 @@ TAboutBox::TAboutBox(KorvantApp& a) : SkForm(a, QStringLiteral("About"), true)
     Comments = new QLabel(
         QStringLiteral("<a href=\"mailto:developers@skelvora.example\">The Skelvora developers</a>"), this);
     Comments->setOpenExternalLinks(true);
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
+    OKButton = NewButton(QStringLiteral("&OK"), this);
 
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -40,11 +40,7 @@ TAboutBox::TAboutBox(KorvantApp& a) : SkForm(a, QStringLiteral("About"), true)
     top->addStretch();
     v->addLayout(top);
     v->addWidget(Comments);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addStretch();
-    v->addLayout(buttons);
+    v->addLayout(ButtonRow({OKButton}, true));
     fixSize();
     app.reporter.connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
 }

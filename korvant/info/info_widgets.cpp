@@ -1,8 +1,11 @@
 #include "info_widgets.h"
 
+#include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QPixmap>
 
@@ -53,6 +56,43 @@ QWidget* MakeRule(QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
+}
+
+InfoPage::InfoPage(QTabWidget* tabs, const QString& title) : page_(new QWidget)
+{
+    auto* v = new QVBoxLayout(page_);
+    v->addWidget(MakeHeading(QStringLiteral("Skelvora"), page_));
+    form_ = new QFormLayout;
+    v->addLayout(form_);
+    v->addStretch();
+    tabs->addTab(page_, title);
+}
+
+QLabel* InfoPage::value()
+{
+    auto* l = new QLabel(page_);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+void InfoPage::row(const QString& caption, QWidget* value)
+{
+    form_->addRow(caption, value);
+}
+
+void InfoPage::row(QWidget* caption, QWidget* value)
+{
+    form_->addRow(caption, value);
+}
+
+void InfoPage::text(const QString& fixed)
+{
+    form_->addRow(new QLabel(fixed, page_));
+}
+
+void InfoPage::rule()
+{
+    form_->addRow(MakeRule(page_));
 }
 
 } // namespace skelvora

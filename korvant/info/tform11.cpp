@@ -1,12 +1,10 @@
 #include "tform11.h"
 #include "errors.h"
-#include "id_conversion.h"
 #include "info_widgets.h"
 #include "korvant_app.h"
 #include "tform1.h"
 
 #include <QBitmap>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -35,48 +33,74 @@ const char* InfoPictureFile(int t)
 TForm11::TForm11(KorvantApp& a) : SkForm(a, QStringLiteral("Record information"), true)
 {
     PageControl1 = new QTabWidget(this);
-    auto value = [this] {
-        auto* l = new QLabel(this);
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        l->setMinimumWidth(240);
-        return l;
-    };
-    Label3 = value(); Label5 = value(); Label7 = value(); Label11 = value();
-    Label9 = new QLabel(this);
-    Label13 = value(); Label15 = value(); Label17 = value();
-    Label4 = new QLabel(this);
-    Label6 = new QLabel(this);
-    Image3 = new QLabel(this);
+    InfoPage general(PageControl1, QStringLiteral("General"));
+    Label3 = general.value();
+    Label4 = new QLabel(general.page());
+    Label5 = general.value();
+    Label6 = new QLabel(general.page());
+    Label7 = general.value();
+    Label9 = new QLabel(general.page());
+    Image3 = new QLabel(general.page());
     Image3->setFixedSize(33, 33);
+    Label11 = general.value();
+    Label13 = general.value();
+    Label15 = general.value();
+    Label17 = general.value();
+    for (QLabel* l : {Label3, Label5, Label7, Label11, Label13, Label15, Label17})
+        l->setMinimumWidth(240);
+    general.row(QStringLiteral("ID:"), Label3);
+    general.row(Label4, Label5);
+    general.row(Label6, Label7);
+    auto* type = new QWidget(general.page());
+    auto* typeRow = new QHBoxLayout(type);
+    typeRow->setContentsMargins(0, 0, 0, 0);
+    typeRow->addWidget(Image3);
+    typeRow->addWidget(Label9, 1);
+    general.row(QStringLiteral("Type:"), type);
+    general.rule();
+    general.row(QStringLiteral("Current occupier:"), Label11);
+    general.row(QStringLiteral("Rent time:"), Label13);
+    general.row(QStringLiteral("Last occupier:"), Label15);
+    general.row(QStringLiteral("Rent times:"), Label17);
 
-    auto* general = new QWidget;
-    auto* gv = new QVBoxLayout(general);
-    gv->addWidget(MakeHeading(QStringLiteral("Skelvora"), general));
-    auto* f = new QFormLayout;
-    f->addRow(QStringLiteral("ID:"), Label3);
-    f->addRow(Label4, Label5);
-    f->addRow(Label6, Label7);
-    auto* type = new QHBoxLayout;
-    type->addWidget(Image3);
-    type->addWidget(Label9, 1);
-    f->addRow(QStringLiteral("Type:"), type);
-    f->addRow(MakeRule(general));
-    f->addRow(QStringLiteral("Current occupier:"), Label11);
-    f->addRow(QStringLiteral("Rent time:"), Label13);
-    f->addRow(QStringLiteral("Last occupier:"), Label15);
-    f->addRow(QStringLiteral("Rent times:"), Label17);
-    gv->addLayout(f);
-    gv->addStretch();
-    PageControl1->addTab(general, QStringLiteral("General"));
-
-    btnOKf11 = new QPushButton(QStringLiteral("&OK"), this);
+    btnOKf11 = NewButton(QStringLiteral("&OK"), this);
     auto* v = new QVBoxLayout(this);
     v->addWidget(PageControl1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOKf11);
-    v->addLayout(buttons);
+    v->addLayout(ButtonRow({btnOKf11}));
     app.reporter.connect(btnOKf11, &QPushButton::clicked, this, [this] { btnOKf11Click(); });
+}
+
+void TForm11::ShowRecord(const TCD& r, const QString& primaryLabel, const QString& secondaryLabel,
+                         const std::string& pictureFolder)
+{
+    std::string pictureError;
+    Label3->setText(QString::number(r.ID));
+    Label4->setText(primaryLabel);
+    Label5->setText(app.ui(r.PrimaryName));
+    Label6->setText(secondaryLabel);
+    Label7->setText(app.ui(r.SecondaryName));
+    // Any other media type leaves the type text and picture as they were.
+    if (unsigned(r.MediaType) < unsigned(kMediaTypeCount)) {
+        Label9->setText(QString::fromLatin1(InfoTypeText(r.MediaType)));
+        try {
+            LoadPicture(pictureFolder + InfoPictureFile(r.MediaType));
+        } catch (const std::exception& e) {
+            pictureError = e.what();
+            Image3->clear();
+        }
+    }
+    if (!IsLent(r)) {
+        Label11->setText(QStringLiteral("Film is no lent"));
+        Label13->setText(QStringLiteral("Film is no lent"));
+    } else {
+        Label11->setText(app.ui(r.Occupier));
+        Label13->setText(app.ui(RentTimeTextOrEmpty(r.RentTime, app.svc.names)));
+    }
+    Label15->setText(r.RentCount == 0 ? QStringLiteral("Film was not lent yet") : app.ui(r.LastOccupier));
+    Label17->setText(QString::number(r.RentCount));
+    // The text rows are filled even when the picture cannot be read.
+    if (!pictureError.empty())
+        throw FileError(pictureError);
 }
 
 void TForm11::LoadPicture(const std::string& path)
@@ -100,38 +124,18 @@ void TForm1::ToolButton19Click()
     auto id = ConvertId(cell);
     if (!id)
         throw CatalogueError("'" + cell + "' is not a valid record number");
-    std::string pictureError;
+    std::exception_ptr pictureError;
     // Several records may share the ID: the last one in table order stays shown.
-    cat.ForEachWithId(*id, [&](const TCD& rec) {
-        const TCD* r = &rec;
-        w.Label3->setText(QString::number(r->ID));
-        w.Label4->setText(app.ui(StringGrid1->Cell(1, 0)) + ":");
-        w.Label5->setText(app.ui(r->PrimaryName));
-        w.Label6->setText(app.ui(StringGrid1->Cell(2, 0)) + ":");
-        w.Label7->setText(app.ui(r->SecondaryName));
-        if (unsigned(r->MediaType) < unsigned(kMediaTypeCount)) {
-            w.Label9->setText(QString::fromLatin1(InfoTypeText(r->MediaType)));
-            // The text rows are filled even when the picture cannot be read.
-            try {
-                w.LoadPicture(app.svc.programDir + InfoPictureFile(r->MediaType));
-            } catch (const std::exception& e) {
-                pictureError = e.what();
-                w.Image3->clear();
-            }
+    cat.ForEachWithId(*id, [&](const TCD& r) {
+        try {
+            w.ShowRecord(r, TitleLabel(1), TitleLabel(2), app.picturesDir());
+        } catch (const FileError&) {
+            pictureError = std::current_exception();
         }
-        if (!IsLent(*r)) {
-            w.Label11->setText(QStringLiteral("Film is no lent"));
-            w.Label13->setText(QStringLiteral("Film is no lent"));
-        } else {
-            w.Label11->setText(app.ui(r->Occupier));
-            w.Label13->setText(app.ui(RentTimeTextOrEmpty(r->RentTime, app.svc.names)));
-        }
-        w.Label15->setText(r->RentCount == 0 ? QStringLiteral("Film was not lent yet") : app.ui(r->LastOccupier));
-        w.Label17->setText(QString::number(r->RentCount));
     });
     w.ShowModeless();
-    if (!pictureError.empty())
-        throw FileError(pictureError);
+    if (pictureError)
+        std::rethrow_exception(pictureError);
 }
 
 } // namespace skelvora

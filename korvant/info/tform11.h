@@ -1,11 +1,16 @@
 #pragma once
 #include "sk_form.h"
 
+#include <string>
+
 class QLabel;
 class QPushButton;
 class QTabWidget;
 
+
 namespace skelvora {
+
+class TCD;
 
 // "Record information": everything the catalogue knows about one record.
 class TForm11 : public SkForm {
@@ -14,6 +19,11 @@ public:
     explicit TForm11(KorvantApp& app);
 
     void btnOKf11Click() { Close(); }
+    // Fills the rows from record, the two title rows captioned with the
+    // catalogue's titles. The picture comes from pictureFolder; when it cannot
+    // be read, the text rows are filled all the same and FileError follows.
+    void ShowRecord(const TCD& record, const QString& primaryLabel, const QString& secondaryLabel,
+                    const std::string& pictureFolder);
     // Loads the media-type picture; a missing or unreadable file throws.
     void LoadPicture(const std::string& path);
 

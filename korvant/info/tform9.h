@@ -7,6 +7,17 @@ class QTabWidget;
 
 namespace skelvora {
 
+// What the properties window shows of the open catalogue.
+struct CatalogueFacts {
+    QString FileName;
+    QString Location;       // with its trailing separator
+    long long Bytes = 0;    // as the file system reports it now
+    QString Created;        // empty for a stamp that is no valid moment
+    QString Modified;
+    int Records = 0;
+    int Lent = 0;
+};
+
 // "Skelvora Properties": the open catalogue as a file and as a collection.
 class TForm9 : public SkForm {
     Q_OBJECT
@@ -14,6 +25,7 @@ public:
     explicit TForm9(KorvantApp& app);
 
     void FormCreate();
+    void ShowProperties(const CatalogueFacts& facts);
     void btnOKf9Click() { Close(); }
     // The "Accessed:" value, written by the reader and by New too.
     void SetAccessed(const QString& text);

@@ -1,5 +1,4 @@
 #include "tform10.h"
-#include "id_conversion.h"
 #include "korvant_app.h"
 #include "tform1.h"
 
@@ -18,16 +17,12 @@ TForm10::TForm10(KorvantApp& a) : SkForm(a, QStringLiteral("Revert CD"), true)
     Edit1 = new QLineEdit(this);
     Edit1->setMaxLength(4);
     Edit1->setFixedWidth(70);
-    btnOKf10 = new QPushButton(QStringLiteral("&OK"), this);
-    btnCANCELf10 = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnOKf10 = NewButton(QStringLiteral("&OK"), this);
+    btnCANCELf10 = NewButton(QStringLiteral("&Cancel"), this);
     auto* g = new QGridLayout(this);
     g->addWidget(Label1, 0, 0);
     g->addWidget(Edit1, 0, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOKf10);
-    buttons->addWidget(btnCANCELf10);
-    g->addLayout(buttons, 1, 0, 1, 2);
+    g->addLayout(ButtonRow({btnOKf10, btnCANCELf10}), 1, 0, 1, 2);
     fixSize();
     app.reporter.connect(btnOKf10, &QPushButton::clicked, this, [this] { btnOKf10Click(); });
     app.reporter.connect(btnCANCELf10, &QPushButton::clicked, this, [this] { btnCANCELf10Click(); });
@@ -42,6 +37,12 @@ bool TForm10::FormKeyPress(QWidget*, QKeyEvent* event)
     return false;
 }
 
+void TForm10::OpenForId()
+{
+    ShowModeless();
+    Edit1->setFocus();
+}
+
 void TForm10::btnOKf10Click()
 {
     auto& cat = app.cat;
@@ -49,9 +50,7 @@ void TForm10::btnOKf10Click()
     if (auto id = ConvertId(Edit1->text().toStdString())) {
         const int found = cat.ForEachWithId(*id, [&](TCD& r) {
             if (IsLent(r)) {
-                r.ClearLoan();
-                cat.LentCount -= 1;
-                cat.Modified = true;
+                cat.EndLoan(r);
             } else {
                 dialogs.notify(this, QStringLiteral("Film is no lent"), QStringLiteral("Revert film"),
                                MsgIcon::Information);

@@ -13,6 +13,8 @@ class TForm10 : public SkForm {
 public:
     explicit TForm10(KorvantApp& app);
 
+    // The Revert command shows the dialog with the focus in the ID field.
+    void OpenForId();
     void btnOKf10Click();
     void btnCANCELf10Click();
     bool FormKeyPress(QWidget* target, QKeyEvent* event) override;

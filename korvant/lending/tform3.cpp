@@ -1,5 +1,4 @@
 #include "tform3.h"
-#include "id_conversion.h"
 #include "korvant_app.h"
 #include "occupier_field.h"
 #include "occupier_file.h"
@@ -135,14 +134,15 @@ void TForm3::RadioButton2Click()
     Edit1->setEnabled(true);
 }
 
-void TForm3::Lend(TCD& r, const std::string& occupier)
+void TForm3::OpenForRent(TCD& record)
 {
-    r.Occupier = occupier;
-    r.RentTime = PackMoment(app.svc.clock.now());
-    r.RentCount += 1;
-    r.LastOccupier = occupier;
-    app.cat.LentCount += 1;
-    app.cat.Modified = true;
+    target_ = &record;
+    RadioButton1->setText("Rent film: " + app.ui(record.PrimaryName));
+    const bool lent = IsLent(record);
+    RadioButton1->setEnabled(!lent);
+    (lent ? RadioButton2 : RadioButton1)->setChecked(true);
+    Edit1->setEnabled(lent);
+    ShowModeless();
 }
 
 void TForm3::finish()
@@ -150,7 +150,7 @@ void TForm3::finish()
     app.Form1->RefreshGrid();
     Edit1->clear();
     Close();
-    app.Form1->StringGrid1->setFocus();
+    app.Form1->FocusGrid();
 }
 
 void TForm3::btnOKf3Click()
@@ -160,20 +160,21 @@ void TForm3::btnOKf3Click()
     const QString typed = ComboBox1->currentText();
     if (IsNoOccupier(typed)) {
         dialogs.notify(this, QStringLiteral("No occupier selected"), QStringLiteral("Rent CD"), MsgIcon::Stop);
-        app.Form1->StringGrid1->setFocus();
+        app.Form1->FocusGrid();
         return;
     }
     auto occupier = app.storableText(this, typed, QStringLiteral("The occupier name"));
     if (!occupier)
         return;
 
+    const Moment now = app.svc.clock.now();
     if (RadioButton1->isChecked()) {
         if (cat.DatabaseOpen && cat.Shows(target_))
-            Lend(*target_, *occupier);
+            cat.Lend(*target_, *occupier, now);
     } else if (auto id = ConvertId(Edit1->text().toStdString())) {
         const int found = cat.ForEachWithId(*id, [&](TCD& r) {
             if (!IsLent(r))
-                Lend(r, *occupier);
+                cat.Lend(r, *occupier, now);
             else
                 dialogs.notify(this, QStringLiteral("CD is rent"), QStringLiteral("Rent CD"), MsgIcon::Stop);
         });

@@ -32,8 +32,9 @@ public:
     bool ComboBox1KeyPress(int key);
     bool FormKeyPress(QWidget* target, QKeyEvent* event) override;
 
-    // The dialog's target record, remembered until the next Rent command.
-    void SetTarget(TCD* record) { target_ = record; }
+    // The Rent command: record becomes the target, remembered until the next
+    // Rent command; the first choice names it and is offered while it is not lent.
+    void OpenForRent(TCD& record);
     TCD* Target() const { return target_; }
     // A record that left the table is no longer the target (null: all went).
     void Forget(const TCD* record);
@@ -52,7 +53,6 @@ public:
     QTimer* Timer1;
 
 private:
-    void Lend(TCD& record, const std::string& occupier);
     void finish();
     TCD* target_ = nullptr;
     int picked_ = -1;  // the entry last picked from the list

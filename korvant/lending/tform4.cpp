@@ -5,7 +5,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,31 +19,25 @@ TForm4::TForm4(KorvantApp& a) : SkForm(a, QString(), true)
     StringGrid1->setMinimumSize(900, 360);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     StringGrid1->gridModel()->setFixedFirstColumn(true);
-    btnPrintf4 = new QPushButton(QStringLiteral("&Print"), this);
-    btnClosef4 = new QPushButton(QStringLiteral("&Close"), this);
+    btnPrintf4 = NewButton(QStringLiteral("&Print"), this);
+    btnClosef4 = NewButton(QStringLiteral("&Close"), this);
     auto* v = new QVBoxLayout(this);
     v->addWidget(StringGrid1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnPrintf4);
-    buttons->addWidget(btnClosef4);
-    v->addLayout(buttons);
+    v->addLayout(ButtonRow({btnPrintf4, btnClosef4}));
     fixSize();
     app.reporter.connect(btnPrintf4, &QPushButton::clicked, this, [this] { btnPrintf4Click(); });
     app.reporter.connect(btnClosef4, &QPushButton::clicked, this, [this] { btnClosef4Click(); });
     // The main window's pop-up menu serves this grid too; it opens by itself
     // only while the main window is active.
-    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (app.Form1->PopupAutoPopup)
-            app.Form1->PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(p));
-    });
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { app.Form1->PopUpAt(StringGrid1->viewport()->mapToGlobal(p)); });
 }
 
 void TForm4::FormCreate()
 {
     // At start-up the last catalogue was read before this window existed.
     if (app.settings.AutoOpen)
-        StringGrid1->SetColors(app.cat.GridColor, app.cat.FontColor);
+        StringGrid1->SetColors(app.cat.Header.GridColor, app.cat.Header.FontColor);
 }
 
 void TForm4::FormActivate()
@@ -95,15 +88,45 @@ bool TForm4::InRestState() const
     return true;
 }
 
+void TForm4::ShowList(const QString& caption, const std::function<bool(const TCD&)>& take)
+{
+    ShowModeless();
+    setWindowTitle(caption);
+    Fill(take);
+}
+
+int TForm4::FillList(const QString& caption, const std::function<bool(const TCD&)>& take)
+{
+    setWindowTitle(caption);
+    return Fill(take);
+}
+
+std::vector<std::array<std::string, 5>> TForm4::Rows() const
+{
+    std::vector<std::array<std::string, 5>> rows;
+    for (int r = 1; r < StringGrid1->RowCount(); ++r) {
+        std::array<std::string, 5> row;
+        for (int c = 0; c < 5; ++c)
+            row[size_t(c)] = StringGrid1->Cell(c, r);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void TForm4::SetColors(int32_t gridColor, int32_t fontColor)
+{
+    StringGrid1->SetColors(gridColor, fontColor);
+}
+
 int TForm4::Fill(const std::function<bool(const TCD&)>& take)
 {
     const auto& cat = app.cat;
-    StringGrid& main = *app.Form1->StringGrid1;
+    const auto titles = app.Form1->TitleRow();
     StringGrid1->BeginUpdate();
     for (int c = 0; c < 5; ++c)
-        StringGrid1->SetCell(c, 0, main.Cell(c, 0));
+        StringGrid1->SetCell(c, 0, titles[size_t(c)]);
     int taken = 0;
-    for (int k = 1; k < cat.RowCount; ++k) {
+    for (int k = 1; k < cat.Header.RowCount; ++k) {
         const TCD* r = cat.Table.at(k);
         if (!r || !take(*r))
             continue;

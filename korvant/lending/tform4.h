@@ -1,7 +1,11 @@
 #pragma once
 #include "sk_form.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QPushButton;
 
@@ -22,9 +26,17 @@ public:
     void btnPrintf4Click();
     void btnClosef4Click();
 
+    // The two lent-list commands: shows the window with its caption and fills it.
+    void ShowList(const QString& caption, const std::function<bool(const TCD&)>& take);
+    // The print-list dialog's lists: caption and table, the window stays hidden.
+    // Returns the number of rows appended.
+    int FillList(const QString& caption, const std::function<bool(const TCD&)>& take);
     // Title row from the main grid, then one row per record taken, in table order.
     // Returns the number of rows appended.
     int Fill(const std::function<bool(const TCD&)>& take);
+    // The table's data rows, as the printed lent list takes them.
+    std::vector<std::array<std::string, 5>> Rows() const;
+    void SetColors(int32_t gridColor, int32_t fontColor);
     void RestState();
     bool InRestState() const;
 

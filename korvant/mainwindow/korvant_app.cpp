@@ -99,7 +99,7 @@ std::optional<std::string> KorvantApp::storableText(QWidget* parent, const QStri
                                "\", which a catalogue in the code page " +
                                QString::fromStdString(svc.codePage.name()) +
                                " cannot hold. Please change the text.",
-                           QStringLiteral("Skelvora"), MsgIcon::Stop);
+                           kProgramCaption, MsgIcon::Stop);
         return std::nullopt;
     }
     if (!CanStoreText(*bytes)) {
@@ -107,7 +107,7 @@ std::optional<std::string> KorvantApp::storableText(QWidget* parent, const QStri
                            what + " holds the sign \u00A4 standing alone as a word. A catalogue file "
                                   "uses it to separate its fields, so it cannot be stored that way. "
                                   "Please change the text.",
-                           QStringLiteral("Skelvora"), MsgIcon::Stop);
+                           kProgramCaption, MsgIcon::Stop);
         return std::nullopt;
     }
     return bytes;
@@ -145,10 +145,7 @@ void KorvantApp::UpdateLockIndicators()
 {
     if (!Form1)
         return;
-    const LockState s = svc.lockKeys.state();
-    Form1->setPanel(6, s.num ? QStringLiteral("123") : QString());
-    Form1->setPanel(5, s.caps ? QStringLiteral("ABC") : QString());
-    Form1->setPanel(7, s.scroll ? QStringLiteral("SCRL") : QString());
+    Form1->ShowLocks(svc.lockKeys.state());
 }
 
 bool KorvantApp::preview(QObject* receiver, QEvent* event)

@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue.h"
 #include "catalogue_file.h"
 #include "clock.h"
 #include "code_page.h"
@@ -43,6 +44,10 @@ struct Services {
     LocaleNames names;
     std::string programDir;    // with its trailing separator
     std::string registryPath;
+    // Installed, the pictures and the occupier list live apart from the
+    // program (see ProgramFolders); empty means the program folder.
+    std::string dataDir = {};
+    std::string userDir = {};
 };
 
 // The process-wide state of the catalogue program and its eleven windows,
@@ -63,7 +68,6 @@ public:
     bool MainWindowActive = false;
     bool LentListActive = false;
     bool CloseCancelled = false;
-    bool EditMode = false;
     int CurrentRow = 1;
     int CurrentColumn = 0;
     bool ShowHints = true;
@@ -97,7 +101,12 @@ public:
     static QString pathText(const std::string& path);
     static std::string pathBytes(const QString& path);
 
-    std::string occupierFilePath() const { return svc.programDir + kOccupierFileName; }
+    std::string occupierFilePath() const
+    {
+        return (svc.userDir.empty() ? svc.programDir : svc.userDir) + kOccupierFileName;
+    }
+    // The folder that holds "icons/", with its trailing separator.
+    std::string picturesDir() const { return svc.dataDir.empty() ? svc.programDir : svc.dataDir; }
     std::string nowText(std::string_view pattern) const;
 
     // The one key-down step of every window.

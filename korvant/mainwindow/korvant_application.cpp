@@ -6,7 +6,7 @@ namespace skelvora {
 KorvantApplication::KorvantApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     // The name, not a display name: Qt would append that to every window title.
-    setApplicationName(QStringLiteral("Skelvora"));
+    setApplicationName(kProgramCaption);
 }
 
 bool KorvantApplication::notify(QObject* receiver, QEvent* event)

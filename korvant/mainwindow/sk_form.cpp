@@ -2,8 +2,10 @@
 #include "korvant_app.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPushButton>
 
 namespace skelvora {
 
@@ -68,6 +70,22 @@ void SkForm::showEvent(QShowEvent* event)
         setFixedSize(sizeHint());
     }
     QWidget::showEvent(event);
+}
+
+QPushButton* NewButton(const QString& caption, QWidget* parent)
+{
+    return new QPushButton(caption, parent);
+}
+
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons, bool centred)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    if (centred)
+        row->addStretch();
+    return row;
 }
 
 } // namespace skelvora

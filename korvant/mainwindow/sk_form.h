@@ -1,7 +1,10 @@
 #pragma once
 #include <QWidget>
+#include <initializer_list>
 
+class QHBoxLayout;
 class QKeyEvent;
+class QPushButton;
 
 namespace skelvora {
 
@@ -37,5 +40,11 @@ private:
     bool previewsKeys_;
     bool fixedSize_ = false;
 };
+
+// A dialog's push button.
+QPushButton* NewButton(const QString& caption, QWidget* parent);
+// The row of buttons at the foot of a dialog, right-aligned (centred for a
+// lone OK), as every window of the program has it.
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons, bool centred = false);
 
 } // namespace skelvora

@@ -1,5 +1,6 @@
 #include "tform1.h"
 #include "korvant_app.h"
+#include "tform2.h"
 #include "tform3.h"
 #include "tform4.h"
 #include "tform6.h"
@@ -75,7 +76,7 @@ QString Num(long v)
 
 TForm1::TForm1(KorvantApp& a) : QMainWindow(nullptr), app(a)
 {
-    setWindowTitle(QStringLiteral("Skelvora"));
+    setWindowTitle(kProgramCaption);
     setObjectName(QStringLiteral("Form1"));
 
     StringGrid1 = new StringGrid(app.svc.codePage, 5, this);
@@ -116,9 +117,21 @@ TForm1::TForm1(KorvantApp& a) : QMainWindow(nullptr), app(a)
         app.reporter.run([&] { StringGrid1SelectCell(c, r); });
     });
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        showPopup(StringGrid1->viewport()->mapToGlobal(p));
+        PopUpAt(StringGrid1->viewport()->mapToGlobal(p));
     });
     rep.connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
+    app.cat.AddObserver(this);
+}
+
+TForm1::~TForm1()
+{
+    app.cat.RemoveObserver(this);
+}
+
+void TForm1::RowRemoved(int, const TCD& record)
+{
+    app.Form2->Forget(&record);
+    app.Form3->Forget(&record);
 }
 
 void TForm1::buildMenus()
@@ -287,6 +300,73 @@ void TForm1::setPanel(int index, const QString& text)
         panel->setText(text);
 }
 
+void TForm1::ShowDatabaseName()
+{
+    setPanel(Panel::Database, "Open database is: " + KorvantApp::pathText(app.cat.DatabaseName));
+}
+
+void TForm1::ShowNoDatabase()
+{
+    setPanel(Panel::Database, QStringLiteral("Database is not open"));
+}
+
+void TForm1::ShowAutosave(bool active)
+{
+    setPanel(Panel::Autosave, active ? QStringLiteral("Autosave is active") : QStringLiteral("Autosave is not active"));
+}
+
+void TForm1::ShowLocks(const LockState& s)
+{
+    setPanel(Panel::Num, s.num ? QStringLiteral("123") : QString());
+    setPanel(Panel::Caps, s.caps ? QStringLiteral("ABC") : QString());
+    setPanel(Panel::Scroll, s.scroll ? QStringLiteral("SCRL") : QString());
+}
+
+void TForm1::SetFillGauge(int records)
+{
+    ProgressBar1->setValue(records);
+}
+
+void TForm1::FocusGrid()
+{
+    StringGrid1->setFocus();
+}
+
+void TForm1::ApplyColors(int32_t gridColor, int32_t fontColor)
+{
+    StringGrid1->SetColors(gridColor, fontColor);
+}
+
+int32_t TForm1::GridColor() const
+{
+    return StringGrid1->GridColor();
+}
+
+int32_t TForm1::FontColor() const
+{
+    return StringGrid1->FontColor();
+}
+
+std::array<std::string, 5> TForm1::TitleRow() const
+{
+    std::array<std::string, 5> row;
+    for (int c = 0; c < 5; ++c)
+        row[size_t(c)] = StringGrid1->Cell(c, 0);
+    return row;
+}
+
+QString TForm1::TitleLabel(int column) const
+{
+    return app.ui(StringGrid1->Cell(column, 0)) + ":";
+}
+
+void TForm1::PopUpAt(const QPoint& globalPos)
+{
+    // The menu opens by itself only while the main window is active.
+    if (PopupAutoPopup)
+        PopupMenu1->popup(globalPos);
+}
+
 // ---- lifecycle ----------------------------------------------------------
 
 void TForm1::FormCreate()
@@ -307,24 +387,23 @@ void TForm1::FormCreate()
 
     if (s.AutoOpen) {
         app.cat.SetDatabasePath(s.LastUsed);
-        setPanel(3, "Open database is: " + KorvantApp::pathText(app.cat.DatabaseName));
+        ShowDatabaseName();
         app.cat.LentCount = 0;
         bool ok = app.reporter.run([&] {
             ReadCatalogue(ReadMode::StartUp);
             RefreshGrid();
-            app.cat.RowCount = StringGrid1->RowCount();
-            ProgressBar1->setValue(app.cat.RowCount - 1);
+            SetFillGauge(app.cat.RecordCount());
             app.cat.DatabaseOpen = true;
             app.cat.CountLent();
         });
         if (!ok) {
             app.cat.SetDatabasePath("");
-            setPanel(3, "Database is not open");
+            ShowNoDatabase();
         }
     } else {
-        setPanel(3, "Database is not open");
+        ShowNoDatabase();
     }
-    setPanel(4, s.AutoSave ? "Autosave is active" : "Autosave is not active");
+    ShowAutosave(s.AutoSave);
 }
 
 void TForm1::FormActivate()
@@ -351,28 +430,27 @@ void TForm1::changeEvent(QEvent* event)
         });
 }
 
+MsgAnswer TForm1::AskToSave()
+{
+    const MsgAnswer answer =
+        app.svc.dialogs.messageBox(this, KorvantApp::pathText(app.cat.SavePrompt), kProgramCaption,
+                                   MsgButtons::YesNoCancel, MsgIcon::Exclamation, MsgAnswer::Yes);
+    // A failing save throws here, so nothing that relied on it goes on.
+    if (answer == MsgAnswer::Yes)
+        WriteCatalogue();
+    return answer;
+}
+
 bool TForm1::FormCloseQuery()
 {
-    if (!app.cat.Modified)
-        return true;
-    switch (app.svc.dialogs.messageBox(this, KorvantApp::pathText(app.cat.SavePrompt),
-                                       QStringLiteral("Skelvora"), MsgButtons::YesNoCancel,
-                                       MsgIcon::Exclamation, MsgAnswer::Yes)) {
-    case MsgAnswer::Yes:
-        WriteCatalogue();  // a failing save keeps the program open
-        return true;
-    case MsgAnswer::No:
-        return true;
-    default:
-        return false;
-    }
+    return !app.cat.Modified || AskToSave() != MsgAnswer::Cancel;
 }
 
 void TForm1::FormClose()
 {
     Registry reg(app.svc.registryPath);
     WriteSettings(reg, app.settings);
-    app.cat.Table.DiscardAll();
+    app.cat.Discard();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -403,7 +481,7 @@ void TForm1::About1Click()
 void TForm1::clampCurrentRow()
 {
     // The selection always names an existing data row.
-    const int last = std::max(1, app.cat.RowCount - 1);
+    const int last = std::max(1, app.cat.Header.RowCount - 1);
     if (app.CurrentRow > last || app.CurrentRow < 1) {
         app.CurrentRow = std::clamp(app.CurrentRow, 1, last);
         StringGrid1->SelectQuietly(app.CurrentColumn, app.CurrentRow);
@@ -412,10 +490,12 @@ void TForm1::clampCurrentRow()
 
 void TForm1::RefreshGrid()
 {
+    // The catalogue's operations change its rows; the grid follows them here.
     auto& cat = app.cat;
-    cat.RowCount = StringGrid1->RowCount();
+    if (StringGrid1->RowCount() != cat.Header.RowCount)
+        StringGrid1->SetRowCount(cat.Header.RowCount);
     StringGrid1->BeginUpdate();
-    for (int k = 1; k < cat.RowCount; ++k) {
+    for (int k = 1; k < cat.Header.RowCount; ++k) {
         const TCD& r = cat.Table.ensure(k);
         StringGrid1->SetCell(0, k, std::to_string(r.ID));
         StringGrid1->SetCell(1, k, r.PrimaryName);
@@ -430,7 +510,7 @@ void TForm1::RefreshGrid()
 
 void TForm1::ShowPosition()
 {
-    setPanel(1, "Current Position " + Num(app.CurrentRow) + "/" + Num(StringGrid1->RowCount() - 1));
+    setPanel(Panel::Position, "Current Position " + Num(app.CurrentRow) + "/" + Num(StringGrid1->RowCount() - 1));
 }
 
 void TForm1::StringGrid1SelectCell(int column, int row)
@@ -449,20 +529,20 @@ void TForm1::StatusTimerStep()
     const auto& cat = app.cat;
     if (cat.DatabaseOpen) {
         const TCD* first = cat.Table.at(1);
-        if (cat.RowCount == 2 && (!first || IsEmptyText(first->PrimaryName))) {
-            setPanel(0, QStringLiteral("Empty database"));
-            setPanel(2, QString());
+        if (cat.Header.RowCount == 2 && (!first || IsEmptyText(first->PrimaryName))) {
+            setPanel(Panel::Count, QStringLiteral("Empty database"));
+            setPanel(Panel::Loans, QString());
         } else {
-            setPanel(0, cat.RowCount == kMaxRowCount ? QStringLiteral("Full database")
-                                                     : "CD in database: " + Num(cat.RowCount - 1));
-            setPanel(2, "Loan CD: " + Num(cat.LentCount));
+            setPanel(Panel::Count, cat.Header.RowCount == kMaxRowCount ? QStringLiteral("Full database")
+                                                                       : "CD in database: " + Num(cat.RecordCount()));
+            setPanel(Panel::Loans, "Loan CD: " + Num(cat.LentCount));
         }
     }
     const Moment now = app.svc.clock.now();
     if (now.Year != shownMoment_.Year || now.Month != shownMoment_.Month || now.Day != shownMoment_.Day)
-        setPanel(8, app.ui(FormatMoment(now, "d.mmmm.yyyy", app.svc.names)));
+        setPanel(Panel::Date, app.ui(FormatMoment(now, "d.mmmm.yyyy", app.svc.names)));
     if (!(now == shownMoment_))
-        setPanel(9, LongTimeText(now));
+        setPanel(Panel::Time, LongTimeText(now));
     shownMoment_ = now;
     Save1->setEnabled(cat.Modified);
     ToolButton1->setEnabled(cat.Modified);
@@ -485,11 +565,6 @@ void TForm1::PopupMenu1Popup()
         a->setEnabled(open);
 }
 
-void TForm1::showPopup(const QPoint& globalPos)
-{
-    if (PopupAutoPopup)
-        PopupMenu1->popup(globalPos);
-}
 
 void TForm1::ApplyHints(bool hints, bool withShortcuts)
 {
@@ -513,18 +588,11 @@ void TForm1::ReadCatalogue(ReadMode mode)
     cat.Disk = disk;
     cat.DiskPath = cat.DatabasePath;
 
-    cat.RowCount = img.Header.RowCount;
-    cat.CreatedTime = img.Header.CreatedTime;
-    cat.LastID = img.Header.LastID;
-    cat.GridColor = img.Header.GridColor;
-    cat.FontColor = img.Header.FontColor;
-
-    StringGrid1->SetRowCount(cat.RowCount);
-    StringGrid1->SetColors(cat.GridColor, cat.FontColor);
+    cat.Load(img.Header, std::move(img.Table));
+    StringGrid1->SetRowCount(cat.Header.RowCount);
+    StringGrid1->SetColors(cat.Header.GridColor, cat.Header.FontColor);
     if (mode == ReadMode::Open)
-        app.Form4->StringGrid1->SetColors(cat.GridColor, cat.FontColor);
-
-    cat.Table = std::move(img.Table);
+        app.Form4->SetColors(cat.Header.GridColor, cat.Header.FontColor);
 
     const TCD& head = cat.Table.ensure(0);
     StringGrid1->BeginUpdate();
@@ -541,7 +609,7 @@ void TForm1::ReadCatalogue(ReadMode mode)
     if (mode == ReadMode::Open) {
         app.Form9->SetAccessed(app.ui(app.nowText(kShortMomentPattern)));
         app.settings.LastUsed = cat.DatabasePath;
-        app.Form6->CheckBox4->setEnabled(true);
+        app.Form6->EnableAutoOpen();
     }
 }
 
@@ -567,19 +635,13 @@ bool TForm1::WriteCatalogue(WriteMode mode)
             return false;
         const QString question = "The file " + KorvantApp::pathText(cat.DatabaseName) +
                                  " was changed by another program since it was opened or saved. Overwrite it?";
-        if (app.svc.dialogs.messageBox(this, question, QStringLiteral("Skelvora"), MsgButtons::YesNo,
+        if (app.svc.dialogs.messageBox(this, question, kProgramCaption, MsgButtons::YesNo,
                                        MsgIcon::Exclamation, MsgAnswer::No) != MsgAnswer::Yes)
             throw Declined();
     }
-    cat.RowCount = StringGrid1->RowCount();
-    CatalogueHeader h;
-    h.RowCount = cat.RowCount;
-    h.CreatedTime = cat.CreatedTime;
-    h.LastID = cat.LastID;
-    h.GridColor = cat.GridColor;
-    h.FontColor = cat.FontColor;
     // A failing write throws here: Modified and LastUsed stay as they were.
-    cat.Disk = WriteCatalogueFile(cat.DatabasePath, h, StringGrid1->Cell(1, 0), StringGrid1->Cell(2, 0), cat.Table);
+    cat.Disk = WriteCatalogueFile(cat.DatabasePath, cat.Header, StringGrid1->Cell(1, 0), StringGrid1->Cell(2, 0),
+                                  cat.Table);
     cat.DiskPath = cat.DatabasePath;
     ++CataloguesWritten;
     cat.Modified = false;
@@ -589,7 +651,7 @@ bool TForm1::WriteCatalogue(WriteMode mode)
     } catch (...) {
         occupierFailure = std::current_exception();
     }
-    app.Form6->CheckBox4->setEnabled(true);
+    app.Form6->EnableAutoOpen();
     app.settings.LastUsed = cat.DatabasePath;
     if (occupierFailure)
         std::rethrow_exception(occupierFailure);

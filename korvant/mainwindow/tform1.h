@@ -1,4 +1,7 @@
 #pragma once
+#include "catalogue.h"
+#include "dialogs.h"
+#include "lock_keys.h"
 #include "packed_time.h"
 #include "string_grid.h"
 
@@ -17,15 +20,19 @@ namespace skelvora {
 class KorvantApp;
 
 enum class ReadMode { Open, StartUp };
+
+// The status bar's panels, left to right.
+enum class Panel { Count, Position, Loans, Database, Autosave, Caps, Num, Scroll, Date, Time };
 // Autosave never overwrites a file another program changed; a command asks.
 enum class WriteMode { Command, Autosave };
 
 // The main window: the catalogue grid, its menus, tool bar and status bar.
 // Its commands are defined beside the subsystem they belong to.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public CatalogueObserver {
     Q_OBJECT
 public:
     explicit TForm1(KorvantApp& app);
+    ~TForm1() override;
 
     // Lifecycle.
     void FormCreate();
@@ -45,11 +52,34 @@ public:
     void ShowPosition();
     void ApplyHints(bool hints, bool withShortcuts);
 
+    // What other windows ask of the main window.
+    void ShowDatabaseName();
+    void ShowNoDatabase();
+    void ShowAutosave(bool active);
+    void ShowLocks(const LockState& state);
+    void SetFillGauge(int records);
+    void FocusGrid();
+    void ApplyColors(int32_t gridColor, int32_t fontColor);
+    // The grid's current colours (white and window text before any catalogue).
+    int32_t GridColor() const;
+    int32_t FontColor() const;
+    // The five cells of the title row, as code-page bytes.
+    std::array<std::string, 5> TitleRow() const;
+    // "Primary name:" and "Secondary name:" for the record dialogs and windows.
+    QString TitleLabel(int column) const;
+    void PopUpAt(const QPoint& globalPos);
+
     // The catalogue file with the window steps around the codec.
     void ReadCatalogue(ReadMode mode);
     // False when autosave left alone a file another program changed. Throws
     // Declined when the user chose not to overwrite such a file.
     bool WriteCatalogue(WriteMode mode = WriteMode::Command);
+
+    // The save question: SavePrompt with Yes, No and Cancel; Yes writes first.
+    MsgAnswer AskToSave();
+    // New's OK: runs the save dialog and creates the catalogue there with
+    // these titles. False when the dialog was cancelled.
+    bool CreateCatalogue(const std::string& primaryTitle, const std::string& secondaryTitle);
 
     // File commands.
     void Newdatabase1Click();
@@ -80,6 +110,7 @@ public:
 
     QString panel(int index) const;
     void setPanel(int index, const QString& text);
+    void setPanel(Panel panel, const QString& text) { setPanel(int(panel), text); }
 
     StringGrid* StringGrid1;
     QProgressBar* ProgressBar1;
@@ -111,6 +142,8 @@ public:
     unsigned CataloguesWritten = 0;
 
 protected:
+    // Dialogs working on a record that goes let it go.
+    void RowRemoved(int row, const TCD& record) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -122,7 +155,7 @@ private:
     void clampCurrentRow();
     // Whether the file at the catalogue's path is still the one last read or written.
     bool ChangedOnDisk() const;
-    void RowSort(int key);
+    void RowSort(SortKey key);
 
     KorvantApp& app;
     std::vector<QAction*> catalogueCommands_;

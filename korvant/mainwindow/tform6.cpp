@@ -33,8 +33,8 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
     ForegroundItem = new QRadioButton(QStringLiteral("Foreground Color"), RadioGroup1);
     BackgroundItem->setChecked(true);
     btnChangef6 = new QPushButton(QStringLiteral("Change"), RadioGroup1);
-    btnOKf6 = new QPushButton(QStringLiteral("&OK"), this);
-    btnCANCELf6 = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnOKf6 = NewButton(QStringLiteral("&OK"), this);
+    btnCANCELf6 = NewButton(QStringLiteral("&Cancel"), this);
     for (QWidget* w : {static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2),
                        static_cast<QWidget*>(CheckBox3), static_cast<QWidget*>(CheckBox4)})
         w->setToolTip(static_cast<QCheckBox*>(w)->text());
@@ -55,11 +55,7 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
     rg->addWidget(ForegroundItem, 1, 0);
     rg->addWidget(btnChangef6, 0, 1, 2, 1, Qt::AlignVCenter);
     v->addWidget(RadioGroup1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOKf6);
-    buttons->addWidget(btnCANCELf6);
-    v->addLayout(buttons);
+    v->addLayout(ButtonRow({btnOKf6, btnCANCELf6}));
     fixSize();
 
     Timer1 = new QTimer(this);
@@ -95,6 +91,17 @@ void TForm6::FormCreate()
         CheckBox4->setChecked(s.AutoOpen);
 }
 
+void TForm6::OpenSettings(bool autoSave)
+{
+    CSpinEdit1->setEnabled(autoSave);
+    ShowModeless();
+}
+
+void TForm6::EnableAutoOpen()
+{
+    CheckBox4->setEnabled(true);
+}
+
 void TForm6::CheckBox1Click()
 {
     CSpinEdit1->setEnabled(CheckBox1->isChecked());
@@ -109,14 +116,12 @@ void TForm6::btnChangef6Click()
 {
     auto& cat = app.cat;
     const bool background = BackgroundItem->isChecked();
-    QColor initial = ColorFromWindows(background ? cat.GridColor : cat.FontColor);
+    QColor initial = ColorFromWindows(background ? cat.Header.GridColor : cat.Header.FontColor);
     auto chosen = app.svc.dialogs.chooseColor(this, initial);
     if (!chosen)
         return;
-    (background ? cat.GridColor : cat.FontColor) = ColorToWindows(*chosen);
-    // Without a catalogue there is nothing a colour change could make unsaved.
-    if (cat.DatabaseOpen)
-        cat.Modified = true;
+    const int32_t color = ColorToWindows(*chosen);
+    cat.SetColors(background ? color : cat.Header.GridColor, background ? cat.Header.FontColor : color);
 }
 
 void TForm6::btnOKf6Click()
@@ -133,10 +138,10 @@ void TForm6::btnOKf6Click()
     else
         Timer1->stop();
     Close();
-    app.Form1->StringGrid1->SetColors(app.cat.GridColor, app.cat.FontColor);
-    app.Form4->StringGrid1->SetColors(app.cat.GridColor, app.cat.FontColor);
+    app.Form1->ApplyColors(app.cat.Header.GridColor, app.cat.Header.FontColor);
+    app.Form4->SetColors(app.cat.Header.GridColor, app.cat.Header.FontColor);
     app.Form1->ApplyHints(s.Hint, s.ShortCut);
-    app.Form1->setPanel(4, s.AutoSave ? "Autosave is active" : "Autosave is not active");
+    app.Form1->ShowAutosave(s.AutoSave);
 }
 
 void TForm6::btnCANCELf6Click()
@@ -162,7 +167,7 @@ void TForm6::Timer1Timer()
                                            " was changed by another program since it was opened or saved. "
                                            "Autosave leaves it alone; save the catalogue yourself to choose "
                                            "whether to overwrite it.",
-                                       QStringLiteral("Skelvora"), MsgIcon::Exclamation);
+                                       kProgramCaption, MsgIcon::Exclamation);
             autosaveSkipping_ = true;
         }
     } catch (const std::exception& e) {
@@ -179,11 +184,9 @@ namespace skelvora {
 
 void TForm1::Settings1Click()
 {
-    TForm6& dlg = *app.Form6;
-    dlg.CSpinEdit1->setEnabled(app.settings.AutoSave);
-    app.cat.GridColor = StringGrid1->GridColor();
-    app.cat.FontColor = StringGrid1->FontColor();
-    dlg.ShowModeless();
+    app.cat.Header.GridColor = GridColor();
+    app.cat.Header.FontColor = FontColor();
+    app.Form6->OpenSettings(app.settings.AutoSave);
 }
 
 } // namespace skelvora

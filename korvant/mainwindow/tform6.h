@@ -19,6 +19,10 @@ public:
     explicit TForm6(KorvantApp& app);
 
     void FormCreate();
+    // Program > Settings: the spin edit follows AutoSave; the rest stays as left.
+    void OpenSettings(bool autoSave);
+    // A catalogue was read or written, so LastUsed names one now.
+    void EnableAutoOpen();
     void CheckBox1Click();
     void CheckBox2Click();
     void btnChangef6Click();

@@ -31,16 +31,12 @@ TForm7::TForm7(KorvantApp& a) : SkForm(a, QStringLiteral("Print list"), true)
     ComboBox1 = new QComboBox(this);
     MakeOccupierField(ComboBox1);
     ComboBox1->setMinimumWidth(240);
-    btnPrintf7 = new QPushButton(QStringLiteral("&Print"), this);
-    btnClosef7 = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnPrintf7 = NewButton(QStringLiteral("&Print"), this);
+    btnClosef7 = NewButton(QStringLiteral("&Cancel"), this);
     auto* v = new QVBoxLayout(this);
     v->addWidget(GroupBox1);
     v->addWidget(ComboBox1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnPrintf7);
-    buttons->addWidget(btnClosef7);
-    v->addLayout(buttons);
+    v->addLayout(ButtonRow({btnPrintf7, btnClosef7}));
     fixSize();
 
     auto& rep = app.reporter;
@@ -95,18 +91,15 @@ void TForm7::btnPrintf7Click()
     int taken = 0;
     try {
         if (RadioButton1->isChecked()) {
-            list.setWindowTitle(QStringLiteral("All lent CD"));
-            taken = list.Fill([](const TCD& r) { return IsLent(r); });
+            taken = list.FillList(QStringLiteral("All lent CD"), [](const TCD& r) { return IsLent(r); });
             if (taken == 0)
                 dialogs.notify(this, QStringLiteral("No loan CD."), QStringLiteral("Print list"), MsgIcon::Information);
         } else if (RadioButton2->isChecked()) {
             auto bytes = app.svc.codePage.fromUnicode(typed);
             const std::string occupier = bytes ? *bytes : std::string();
-            list.setWindowTitle("Occupier: " + typed);
-            taken = bytes ? list.Fill([&occupier](const TCD& r) {
-                return r.Occupier == occupier || r.Occupier == occupier + " ";
-            })
-                          : 0;
+            taken = list.FillList("Occupier: " + typed, [&](const TCD& r) {
+                return bytes && (r.Occupier == occupier || r.Occupier == occupier + " ");
+            });
             if (taken == 0)
                 dialogs.notify(this, QStringLiteral("No loan CD for select occupier."), QStringLiteral("Print list"),
                                MsgIcon::Information);
@@ -133,9 +126,9 @@ void TForm7::PrintCatalogueList()
     l.jobTitle = "Skelvora - " + file;
     l.name = "Database: " + file;
     l.printedAt = app.ui(app.nowText(kLongMomentPattern));  // after the dialog was confirmed
-    const StringGrid& grid = *app.Form1->StringGrid1;
-    l.titles = {QStringLiteral("ID"), app.ui(grid.Cell(1, 0)), app.ui(grid.Cell(2, 0))};
-    for (int k = 1; k < cat.RowCount; ++k) {
+    const auto titles = app.Form1->TitleRow();
+    l.titles = {QStringLiteral("ID"), app.ui(titles[1]), app.ui(titles[2])};
+    for (int k = 1; k < cat.Header.RowCount; ++k) {
         const TCD& r = cat.Table.ensure(k);
         l.rows.push_back({QString::number(r.ID), app.ui(r.PrimaryName), app.ui(r.SecondaryName)});
     }
@@ -163,9 +156,8 @@ void TForm1::PrintLentList()
     l.jobTitle = "Skelvora - " + KorvantApp::pathText(app.cat.DatabaseName);
     l.name = list.windowTitle();
     l.printedAt = app.ui(app.nowText(kLongMomentPattern));
-    const StringGrid& t = *list.StringGrid1;
-    for (int r = 1; r < t.RowCount(); ++r)
-        l.rows.push_back({app.ui(t.Cell(0, r)), app.ui(t.Cell(1, r)), app.ui(t.Cell(3, r)), app.ui(t.Cell(4, r))});
+    for (const auto& row : list.Rows())
+        l.rows.push_back({app.ui(row[0]), app.ui(row[1]), app.ui(row[3]), app.ui(row[4])});
     auto canvas = app.makeCanvas(printer);
     PrintList(*canvas, l);
 }
@@ -175,12 +167,16 @@ void TForm4::btnPrintf4Click()
     app.Form1->PrintLentList();
 }
 
+void TForm7::OpenForPrint()
+{
+    ShowModeless();
+    RadioButton1->setChecked(true);
+    ComboBox1->setEnabled(false);
+}
+
 void TForm1::Printlist1Click()
 {
-    TForm7& dlg = *app.Form7;
-    dlg.ShowModeless();
-    dlg.RadioButton1->setChecked(true);
-    dlg.ComboBox1->setEnabled(false);
+    app.Form7->OpenForPrint();
 }
 
 void TForm1::PrintSetup1Click()

@@ -14,6 +14,8 @@ class TForm7 : public SkForm {
 public:
     explicit TForm7(KorvantApp& app);
 
+    // File > Print: the first lent-list choice, the occupier field off.
+    void OpenForPrint();
     void RadioButton1Click();
     void RadioButton2Click();
     void btnPrintf7Click();

@@ -1,0 +1,163 @@
+#pragma once
+#include "record_table.h"
+#include "safe_file.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skelvora {
+
+struct Moment;
+
+// The values a command may change besides the records.
+struct CatalogueValues {
+    int32_t LastID = 0;
+    int LentCount = 0;
+    int32_t GridColor = 0;
+    int32_t FontColor = 0;
+    bool operator==(const CatalogueValues&) const = default;
+};
+
+// What an operation of the catalogue changed. Rows are grid rows: 1 is the
+// first record. The grid, the loan journal and undo listen here, so every
+// change of the catalogue is seen in one place.
+class CatalogueObserver {
+public:
+    virtual ~CatalogueObserver() = default;
+    // A record's fields changed in place.
+    virtual void RecordChanged(int /*row*/, const TCD& /*before*/, const TCD& /*after*/) {}
+    // The records were put in another order: new row k holds what was row
+    // order[k - 1] before.
+    virtual void RowsMoved(const std::vector<int>& /*order*/) {}
+    // A record now stands in row; the rows from there on moved down by one.
+    virtual void RowAdded(int /*row*/, const TCD& /*record*/) {}
+    // The record in row is about to go; the rows after it move up by one.
+    virtual void RowRemoved(int /*row*/, const TCD& /*record*/) {}
+    // A rent: record, in row, is now lent (after its RecordChanged).
+    virtual void LoanBegun(int /*row*/, const TCD& /*record*/) {}
+    // A return: before held the loan, after does not (after its RecordChanged).
+    virtual void LoanEnded(int /*row*/, const TCD& /*before*/, const TCD& /*after*/) {}
+    // LastID, LentCount or a colour changed.
+    virtual void ValuesChanged(const CatalogueValues& /*before*/, const CatalogueValues& /*after*/) {}
+};
+
+enum class SortKey { PrimaryName, SecondaryName, ID, Occupier, RentTime };
+
+// The one open catalogue: table, header values and run-time values, and the
+// operations that change them. Each operation keeps the catalogue's rules
+// itself, marks it modified as the change lands and reports the change.
+class Catalogue {
+public:
+    RecordTable Table;
+    // RowCount is the number of grid rows, title row included.
+    CatalogueHeader Header;
+
+    std::string DatabasePath;
+    std::string DatabaseName;
+    std::string SavePrompt;
+    bool Modified = false;
+    bool DatabaseOpen = false;
+    int LentCount = 0;
+    // The catalogue file as it was last read or written (and where), to
+    // notice when another program replaced it since.
+    FileIdentity Disk;
+    std::string DiskPath;
+
+    // DatabasePath and what follows from it: the name and the save prompt.
+    void SetDatabasePath(const std::string& path);
+    // LentCount <- records in rows 1..RowCount-1 that are lent.
+    void CountLent();
+    int CountLentRecords() const;
+    int RecordCount() const { return Header.RowCount - 1; }
+
+    // Runs f on every shown record whose ID is id, in table order; returns
+    // how many there were.
+    template <class F>
+    int ForEachWithId(int32_t id, F f)
+    {
+        int n = 0;
+        for (int k = 1; k < Header.RowCount; ++k)
+            if (TCD* r = Table.at(k); r && r->ID == id) {
+                ++n;
+                f(*r);
+            }
+        return n;
+    }
+    // Whether record is one of the shown rows (a dialog's target may have gone).
+    bool Shows(const TCD* record) const { return RowOf(record) > 0; }
+    // The row that shows record, or 0.
+    int RowOf(const TCD* record) const;
+    // Only the untouched placeholder of an empty catalogue is there.
+    bool HoldsOnlyThePlaceholder() const;
+    CatalogueValues Values() const;
+
+    void AddObserver(CatalogueObserver* observer);
+    void RemoveObserver(CatalogueObserver* observer);
+
+    // ---- whole catalogues: none of these is a change to report ------------
+
+    // What New prepares before a file is chosen: no loans, LastID 1, a fresh
+    // header record and the placeholder in row 1.
+    void StartNew();
+    // A catalogue read from a file takes the place of the table and header.
+    void Load(const CatalogueHeader& header, RecordTable&& table);
+    // Every record goes; the grid keeps its two empty rows.
+    void Discard();
+
+    // ---- operations -----------------------------------------------------
+
+    // Adds a record: into the untouched placeholder of an empty catalogue
+    // (taking LastID as it is), otherwise as a new last row (LastID grows by
+    // one first). Returns the record's row; nullopt when the catalogue is full.
+    std::optional<int> AddRecord(const std::string& primary, const std::string& secondary, int32_t mediaType);
+    // The fields the record dialog edits; the ID stays.
+    void EditRecord(TCD& record, const std::string& primary, const std::string& secondary, int32_t mediaType);
+    // Removes the record in row; the rows after it move up with their IDs.
+    // The only record becomes the placeholder again. A lent record lowers LentCount.
+    void RemoveRow(int row);
+    // Stable order by one key, ascending or descending: texts byte by byte
+    // as unsigned values, numbers as signed ones. By occupier or rent time,
+    // the records that are not lent come last either way. Marks the
+    // catalogue modified whether or not anything moved.
+    void Sort(SortKey key, bool descending = false);
+    // Lends record to occupier at moment: Occupier, RentTime, RentCount,
+    // LastOccupier and LentCount.
+    void Lend(TCD& record, const std::string& occupier, const Moment& moment);
+    // Ends record's loan; LastOccupier and RentCount stay.
+    void EndLoan(TCD& record);
+    void SetColors(int32_t gridColor, int32_t fontColor);
+
+    // ---- the steps the operations are made of, for undo and redo --------
+    // Each reports itself like the operations do, but means no rent or
+    // return: the loan journal takes its own steps back.
+    void ReplaceRecord(int row, const TCD& value);
+    void InsertRow(int row, const TCD& value);
+    void EraseRow(int row);
+    void Reorder(const std::vector<int>& order);
+    void SetValues(const CatalogueValues& values);
+
+private:
+    template <class Event>
+    void notify(Event event)
+    {
+        // A copy: an observer may leave while it is told.
+        const std::vector<CatalogueObserver*> observers = observers_;
+        for (CatalogueObserver* o : observers)
+            event(*o);
+    }
+    std::vector<CatalogueObserver*> observers_;
+};
+
+// A typed record number: leading blanks, an optional sign, then decimal
+// digits or hexadecimal digits after "$", "x", "X", "0x" or "0X", and nothing
+// after the digits. nullopt for anything else, the empty text included.
+std::optional<int32_t> ConvertId(std::string_view text);
+
+// The last component of a path: name and extension, no folder.
+std::string FileNamePart(const std::string& path);
+// The folder of a path with its trailing separator.
+std::string DirectoryPart(const std::string& path);
+
+} // namespace skelvora
