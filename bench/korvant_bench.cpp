@@ -2,13 +2,13 @@
 // write, each sort and RefreshGrid. With --startup-probe the program starts
 // as Korvant does and ends as soon as its main window is shown, so a script
 // can time process start to window.
+#include "catalogue.h"
 #include "catalogue_file.h"
 #include "korvant_app.h"
 #include "korvant_application.h"
 #include "korvant_main.h"
 #include "safe_file.h"
 #include "scripted_dialogs.h"
-#include "catalogue.h"
 #include "tform1.h"
 
 #include <QCoreApplication>
@@ -21,9 +21,9 @@ using namespace skelvora;
 
 namespace {
 
-const char* const kWords[] = {"Night", "Train", "Harbour", "Blue", "Winter", "Road", "Garden", "Party", "River",
-                              "Stars", "Old", "Town", "Jazz", "Desert", "Bloom", "Paper", "Kites", "Long",
-                              "Summer", "Lights", "Glass", "Mountain", "Copper", "Sky", "Forest", "Echo"};
+const char* const kWords[] = {"Night",  "Train",  "Harbour", "Blue",     "Winter", "Road",  "Garden", "Party", "River",
+                              "Stars",  "Old",    "Town",    "Jazz",     "Desert", "Bloom", "Paper",  "Kites", "Long",
+                              "Summer", "Lights", "Glass",   "Mountain", "Copper", "Sky",   "Forest", "Echo"};
 const char* const kPeople[] = {"Martin Novak", "Eva", "Jana Dvorakova", "Petr", "Flat Mate", "Ann"};
 
 std::string Title(std::mt19937& rng)
@@ -108,7 +108,9 @@ void BM_Sort(benchmark::State& state)
         state.ResumeTiming();
         cat.Sort(key);
     }
-    state.SetLabel(key == SortKey::PrimaryName ? "primary name" : key == SortKey::SecondaryName ? "secondary name" : "ID");
+    state.SetLabel(key == SortKey::PrimaryName     ? "primary name"
+                   : key == SortKey::SecondaryName ? "secondary name"
+                                                   : "ID");
 }
 BENCHMARK(BM_Sort)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 

@@ -9,7 +9,10 @@
 namespace skelvora {
 
 namespace {
-iconv_t Handle(void* p) { return static_cast<iconv_t>(p); }
+iconv_t Handle(void* p)
+{
+    return static_cast<iconv_t>(p);
+}
 const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
 } // namespace
 
@@ -44,21 +47,27 @@ std::string CodePage::ForUserLocale()
     if (const char* env = std::getenv("SKELVORA_CODEPAGE"); env && *env)
         return env;
     switch (QLocale::system().language()) {
-    case QLocale::Czech: case QLocale::Slovak: case QLocale::Polish: case QLocale::Hungarian:
-    case QLocale::Slovenian: case QLocale::Croatian: case QLocale::Romanian:
-    case QLocale::Albanian: case QLocale::Bosnian:
-        return "WINDOWS-1250";
-    case QLocale::Russian: case QLocale::Ukrainian: case QLocale::Belarusian:
-    case QLocale::Bulgarian: case QLocale::Serbian: case QLocale::Macedonian:
-        return "WINDOWS-1251";
-    case QLocale::Greek:
-        return "WINDOWS-1253";
-    case QLocale::Turkish:
-        return "WINDOWS-1254";
-    case QLocale::Estonian: case QLocale::Latvian: case QLocale::Lithuanian:
-        return "WINDOWS-1257";
-    default:
-        return "WINDOWS-1252";
+    case QLocale::Czech:
+    case QLocale::Slovak:
+    case QLocale::Polish:
+    case QLocale::Hungarian:
+    case QLocale::Slovenian:
+    case QLocale::Croatian:
+    case QLocale::Romanian:
+    case QLocale::Albanian:
+    case QLocale::Bosnian: return "WINDOWS-1250";
+    case QLocale::Russian:
+    case QLocale::Ukrainian:
+    case QLocale::Belarusian:
+    case QLocale::Bulgarian:
+    case QLocale::Serbian:
+    case QLocale::Macedonian: return "WINDOWS-1251";
+    case QLocale::Greek: return "WINDOWS-1253";
+    case QLocale::Turkish: return "WINDOWS-1254";
+    case QLocale::Estonian:
+    case QLocale::Latvian:
+    case QLocale::Lithuanian: return "WINDOWS-1257";
+    default: return "WINDOWS-1252";
     }
 }
 

@@ -30,8 +30,8 @@ struct FileDialogOptions {
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    virtual MsgAnswer messageBox(QWidget* parent, const QString& text, const QString& caption,
-                                 MsgButtons buttons, MsgIcon icon, MsgAnswer defaultButton) = 0;
+    virtual MsgAnswer messageBox(QWidget* parent, const QString& text, const QString& caption, MsgButtons buttons,
+                                 MsgIcon icon, MsgAnswer defaultButton) = 0;
     virtual std::optional<QString> openFile(QWidget* parent, const FileDialogOptions& options) = 0;
     virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogOptions& options) = 0;
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;

@@ -40,8 +40,8 @@ void ErrorReporter::report(const QString& message) noexcept
 {
     try {
         QString text = QString::fromUtf8(WithFullStop(message.toStdString()));
-        dialogs_.messageBox(QApplication::activeWindow(), text, kProgramCaption,
-                            MsgButtons::Ok, MsgIcon::Stop, MsgAnswer::Ok);
+        dialogs_.messageBox(QApplication::activeWindow(), text, kProgramCaption, MsgButtons::Ok, MsgIcon::Stop,
+                            MsgAnswer::Ok);
     } catch (...) {
         // Nothing more can be said when even the box fails.
     }

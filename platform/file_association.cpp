@@ -87,9 +87,15 @@ std::string FileAssociation::MimePackageText() const
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-           "  <mime-type type=\"" + XmlEscape(MimeType) + "\">\n"
-           "    <comment>" + XmlEscape(FileDescription) + "</comment>\n"
-           "    <glob pattern=\"*" + XmlEscape(Extension) + "\"/>\n"
+           "  <mime-type type=\"" +
+           XmlEscape(MimeType) +
+           "\">\n"
+           "    <comment>" +
+           XmlEscape(FileDescription) +
+           "</comment>\n"
+           "    <glob pattern=\"*" +
+           XmlEscape(Extension) +
+           "\"/>\n"
            "  </mime-type>\n"
            "</mime-info>\n";
 }
@@ -99,11 +105,19 @@ std::string FileAssociation::DesktopEntryText() const
     // The catalogue program takes no file argument, so Exec names none.
     return "[Desktop Entry]\n"
            "Type=Application\n"
-           "Name=" + ApplicationName + "\n"
+           "Name=" +
+           ApplicationName +
+           "\n"
            "GenericName=Media catalogue\n"
-           "Comment=" + FileDescription + "\n"
-           "Exec=" + QuoteDesktopExec(OpenCommand) + "\n"
-           "MimeType=" + MimeType + ";\n"
+           "Comment=" +
+           FileDescription +
+           "\n"
+           "Exec=" +
+           QuoteDesktopExec(OpenCommand) +
+           "\n"
+           "MimeType=" +
+           MimeType +
+           ";\n"
            "Terminal=false\n"
            "Categories=Office;\n";
 }

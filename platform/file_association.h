@@ -10,9 +10,9 @@ namespace skelvora {
 // desktop entry under $XDG_DATA_HOME, followed by the desktop's cache tools.
 class FileAssociation {
 public:
-    std::string Extension;          // ".fmd"
-    std::string ExtDescription;     // the class key's name
-    std::string FileDescription;    // the type's display name
+    std::string Extension;        // ".fmd"
+    std::string ExtDescription;   // the class key's name
+    std::string FileDescription;  // the type's display name
     bool ReadOnly = false;
     int IconIndex = 0;
     std::string IconFile;

@@ -22,8 +22,8 @@ QMessageBox::StandardButton ToQt(MsgAnswer a)
 }
 } // namespace
 
-MsgAnswer QtDialogs::messageBox(QWidget* parent, const QString& text, const QString& caption,
-                                MsgButtons buttons, MsgIcon icon, MsgAnswer defaultButton)
+MsgAnswer QtDialogs::messageBox(QWidget* parent, const QString& text, const QString& caption, MsgButtons buttons,
+                                MsgIcon icon, MsgAnswer defaultButton)
 {
     QMessageBox box(parent);
     box.setWindowTitle(caption);

@@ -56,8 +56,7 @@ bool ParseHexBytes(std::string_view s, std::string& out)
             ++i;
         if (i >= s.size())
             break;
-        if (i + 1 >= s.size() || !std::isxdigit((unsigned char)s[i]) ||
-            !std::isxdigit((unsigned char)s[i + 1]))
+        if (i + 1 >= s.size() || !std::isxdigit((unsigned char)s[i]) || !std::isxdigit((unsigned char)s[i + 1]))
             return false;
         out += char(std::stoi(std::string(s.substr(i, 2)), nullptr, 16));
         i += 2;
@@ -150,8 +149,8 @@ RegistryFile RegistryFile::Parse(std::string_view text, const std::string& fileN
     bool sawHeader = false;
     Key* key = nullptr;
     auto fail = [&](size_t line, const std::string& what) {
-        throw RegistryError("Cannot read the registry file " + fileName + ": line " +
-                            std::to_string(line) + " " + what);
+        throw RegistryError("Cannot read the registry file " + fileName + ": line " + std::to_string(line) + " " +
+                            what);
     };
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
@@ -261,12 +260,8 @@ std::string RegistryFile::Serialize() const
                 out += buf;
                 break;
             }
-            case Value::Kind::String:
-                out += NeedsHex(v.Text) ? HexString(v.Text) : Quote(v.Text);
-                break;
-            case Value::Kind::Other:
-                out += v.Text;
-                break;
+            case Value::Kind::String: out += NeedsHex(v.Text) ? HexString(v.Text) : Quote(v.Text); break;
+            case Value::Kind::Other: out += v.Text; break;
             }
             out += "\r\n";
         }
@@ -347,8 +342,7 @@ int32_t Registry::ReadInteger(std::string_view name) const
 {
     const auto* v = current().find(name);
     if (!v)
-        throw RegistryError("The registry value \"" + std::string(name) + "\" of " + keyPath_ +
-                            " is missing");
+        throw RegistryError("The registry value \"" + std::string(name) + "\" of " + keyPath_ + " is missing");
     if (v->Type != RegistryFile::Value::Kind::Dword)
         throw RegistryError("The registry value \"" + std::string(name) + "\" of " + keyPath_ +
                             " is not a DWORD value");
@@ -366,8 +360,7 @@ std::string Registry::ReadString(std::string_view name) const
     if (!v)
         return std::string();
     if (v->Type != RegistryFile::Value::Kind::String)
-        throw RegistryError("The registry value \"" + std::string(name) + "\" of " + keyPath_ +
-                            " is not a text value");
+        throw RegistryError("The registry value \"" + std::string(name) + "\" of " + keyPath_ + " is not a text value");
     return v->Text;
 }
 

@@ -19,13 +19,13 @@ class RegistryFile {
 public:
     struct Value {
         enum class Kind { Dword, String, Other };
-        std::string Name;      // empty for the key's default value
+        std::string Name;  // empty for the key's default value
         Kind Type = Kind::String;
         uint32_t Dword = 0;
-        std::string Text;      // String: the text; Other: the value as written
+        std::string Text;  // String: the text; Other: the value as written
     };
     struct Key {
-        std::string Path;      // "HKEY_LOCAL_MACHINE\SOFTWARE\Skelvora"
+        std::string Path;  // "HKEY_LOCAL_MACHINE\SOFTWARE\Skelvora"
         std::vector<Value> Values;
         Value* find(std::string_view name);
         Value& set(std::string_view name);  // found, or appended

@@ -2,8 +2,8 @@
 
 namespace skelvora {
 
-MsgAnswer ScriptedDialogs::messageBox(QWidget*, const QString& text, const QString& caption,
-                                      MsgButtons buttons, MsgIcon icon, MsgAnswer defaultButton)
+MsgAnswer ScriptedDialogs::messageBox(QWidget*, const QString& text, const QString& caption, MsgButtons buttons,
+                                      MsgIcon icon, MsgAnswer defaultButton)
 {
     shown.push_back({Kind::Message, text, caption, buttons, icon, defaultButton, {}});
     if (answers.empty())

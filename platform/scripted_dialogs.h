@@ -16,8 +16,8 @@ public:
     enum class Kind { Message, Open, Save, Color, Print, PrintSetup };
     struct Shown {
         Kind kind;
-        QString text;       // the box's text, or the file dialog's title
-        QString caption;    // the box's caption
+        QString text;     // the box's text, or the file dialog's title
+        QString caption;  // the box's caption
         MsgButtons buttons = MsgButtons::Ok;
         MsgIcon icon = MsgIcon::Information;
         MsgAnswer defaultButton = MsgAnswer::Ok;
@@ -32,8 +32,8 @@ public:
     // Runs when a print dialog is confirmed, to choose the output (a PDF file).
     std::function<void(QPrinter&)> onPrint;
 
-    MsgAnswer messageBox(QWidget* parent, const QString& text, const QString& caption,
-                         MsgButtons buttons, MsgIcon icon, MsgAnswer defaultButton) override;
+    MsgAnswer messageBox(QWidget* parent, const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon,
+                         MsgAnswer defaultButton) override;
     std::optional<QString> openFile(QWidget* parent, const FileDialogOptions& options) override;
     std::optional<QString> saveFile(QWidget* parent, const FileDialogOptions& options) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;

@@ -14,12 +14,9 @@ struct Field {
 };
 
 const Field kFields[] = {
-    {"AutoSave", &Settings::AutoSave, true},
-    {"Time", &Settings::Time, true},
-    {"Hint", &Settings::Hint, true},
-    {"ShortCut", &Settings::ShortCut, true},
-    {"AutoOpen", &Settings::AutoOpen, true},
-    {"LastUsed", &Settings::LastUsed, true},
+    {"AutoSave", &Settings::AutoSave, true}, {"Time", &Settings::Time, true},
+    {"Hint", &Settings::Hint, true},         {"ShortCut", &Settings::ShortCut, true},
+    {"AutoOpen", &Settings::AutoOpen, true}, {"LastUsed", &Settings::LastUsed, true},
 };
 
 } // namespace
@@ -81,8 +78,8 @@ std::string SettingsProblemText(const std::vector<std::string>& names)
     }
     const bool one = names.size() == 1;
     return std::string(one ? "The registry value " : "The registry values ") + list + " of HKEY_LOCAL_MACHINE\\" +
-           kSettingsKey + (one ? " is missing or damaged; its default is used"
-                               : " are missing or damaged; their defaults are used");
+           kSettingsKey +
+           (one ? " is missing or damaged; its default is used" : " are missing or damaged; their defaults are used");
 }
 
 } // namespace skelvora

@@ -12,7 +12,7 @@ namespace skelvora {
 // read and written in this order; later ones follow them.
 struct Settings {
     bool AutoSave = false;
-    int32_t Time = 10;          // autosave period, minutes
+    int32_t Time = 10;  // autosave period, minutes
     bool Hint = true;
     bool ShortCut = false;
     bool AutoOpen = false;

@@ -6,8 +6,8 @@
 
 using namespace skelvora;
 
-TCD Record(int id, const std::string& primary, const std::string& secondary, const std::string& occupier,
-           int rentTime, int mediaType, int rentCount, const std::string& last)
+TCD Record(int id, const std::string& primary, const std::string& secondary, const std::string& occupier, int rentTime,
+           int mediaType, int rentCount, const std::string& last)
 {
     TCD r;
     r.ID = id;
@@ -40,8 +40,7 @@ void AppFixture::writeSettings(const Settings& s)
 
 void AppFixture::start()
 {
-    Services services{dialogs, clock, locks, codePage, LocaleNames::English(), dir.path() + "/",
-                      file("registry.reg")};
+    Services services{dialogs, clock, locks, codePage, LocaleNames::English(), dir.path() + "/", file("registry.reg")};
     app = std::make_unique<KorvantApp>(services);
     app->CreateWindows();
     main().show();

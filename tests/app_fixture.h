@@ -51,5 +51,5 @@ protected:
 };
 
 skelvora::TCD Record(int id, const std::string& primary, const std::string& secondary = "",
-                     const std::string& occupier = "", int rentTime = 0, int mediaType = 0,
-                     int rentCount = 0, const std::string& last = "");
+                     const std::string& occupier = "", int rentTime = 0, int mediaType = 0, int rentCount = 0,
+                     const std::string& last = "");

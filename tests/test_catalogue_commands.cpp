@@ -1,6 +1,6 @@
 #include "app_fixture.h"
-#include "catalogue_file.h"
 #include "catalogue.h"
+#include "catalogue_file.h"
 #include "tform1.h"
 #include "tform2.h"
 #include "tform8.h"
@@ -83,8 +83,9 @@ TEST_F(Commands, NewCatalogueIsOnDiskAtOnceAndReopensWithItsTitles)
     EXPECT_EQ(cell(4, 0), "Rent time");
     EXPECT_TRUE(main().InsertItem1->isEnabled());
     EXPECT_EQ(ReadBytes(file("new.fmd")),
-              "2 " + std::to_string(kNowPacked) + " 1 16777215 -16777208 0 0 0 0 "
-              "Film \xA4 Orig \xA4 RentTime \xA4 Last_occupier \xA4   \xA4   \xA4   \xA4   \xA4 ");
+              "2 " + std::to_string(kNowPacked) +
+                  " 1 16777215 -16777208 0 0 0 0 "
+                  "Film \xA4 Orig \xA4 RentTime \xA4 Last_occupier \xA4   \xA4   \xA4   \xA4   \xA4 ");
 
     main().Closedatabase1->trigger();
     EXPECT_EQ(main().panel(3), "Database is not open");
@@ -344,7 +345,7 @@ TEST_F(Commands, EditingThePlaceholderAndCancelledCommandsStillModify)
 TEST_F(Commands, AddNeverOverwritesABlankFirstRowThatOthersFollow)
 {
     newCatalogue("new.fmd");
-    add("");   // fills the placeholder with a record without names
+    add("");  // fills the placeholder with a record without names
     add("Zulu");
     activateMain();
     main().ByOrigName1->trigger();

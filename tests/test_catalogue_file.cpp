@@ -3,8 +3,8 @@
 #include "safe_file.h"
 #include "test_support.h"
 
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,7 +129,7 @@ TEST(CatalogueFile, TextNormalisations)
         {"  Alien", "Alien "},
         {"   ", ""},
         {"Nachtzug ", "Nachtzug "},
-        {"5\xA4", "5\xA4 "},          // the mark inside a word survives
+        {"5\xA4", "5\xA4 "},  // the mark inside a word survives
         {"Tab\there", "Tab here "},
         {std::string(300, 'x'), std::string(300, 'x') + " "},  // long words are read whole
     };
@@ -233,11 +233,15 @@ TEST(CatalogueFile, DamagedFilesAreRefusedWithTheirNameAndReason)
         {"text for a number", "2 0 abc 0 0 1 0 0 0 ", "abc"},
         {"number out of range", "2 99999999999 1 0 0 1 0 0 0 ", "99999999999"},
         {"texts where record numbers belong", "3 0 1 0 0 1 0 0 0 Blue \xA4 ", "Blue"},
-        {"too many field marks", "2 0 1 0 0 1 0 0 0 " + std::string(9 * 3, ' ') + [] {
-             std::string s;
-             for (int i = 0; i < 9; ++i) s += "x \xA4 ";
-             return s;
-         }(), "field marks"},
+        {"too many field marks",
+         "2 0 1 0 0 1 0 0 0 " + std::string(9 * 3, ' ') +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 9; ++i)
+                     s += "x \xA4 ";
+                 return s;
+             }(),
+         "field marks"},
         {"a foreign text file", "Hello, this is no catalogue\n", "Hello,"},
     };
     for (const auto& c : cases) {

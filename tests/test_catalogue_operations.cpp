@@ -59,12 +59,18 @@ struct Log : CatalogueObserver {
             s << ' ' << k;
         lines.push_back(s.str());
     }
-    void RowAdded(int row, const TCD& r) override { lines.push_back("added " + std::to_string(row) + " " + r.PrimaryName); }
+    void RowAdded(int row, const TCD& r) override
+    {
+        lines.push_back("added " + std::to_string(row) + " " + r.PrimaryName);
+    }
     void RowRemoved(int row, const TCD& r) override
     {
         lines.push_back("removed " + std::to_string(row) + " " + r.PrimaryName);
     }
-    void LoanBegun(int row, const TCD& r) override { lines.push_back("lent " + std::to_string(row) + " " + r.Occupier); }
+    void LoanBegun(int row, const TCD& r) override
+    {
+        lines.push_back("lent " + std::to_string(row) + " " + r.Occupier);
+    }
     void LoanEnded(int row, const TCD& before, const TCD&) override
     {
         lines.push_back("returned " + std::to_string(row) + " " + before.Occupier);
@@ -112,8 +118,7 @@ TEST(CatalogueOperations, AddFillsOnlyTheUntouchedPlaceholder)
         EXPECT_EQ(cat.Header.LastID, c.lastIdAfter) << c.what;
         EXPECT_EQ(cat.Header.RowCount, c.rowCountAfter) << c.what;
         EXPECT_TRUE(cat.Modified) << c.what;
-        EXPECT_EQ(log.lines.front().rfind(*row == 1 && c.rowCountAfter == 2 ? "changed 1" : "added", 0), 0u)
-            << c.what;
+        EXPECT_EQ(log.lines.front().rfind(*row == 1 && c.rowCountAfter == 2 ? "changed 1" : "added", 0), 0u) << c.what;
     }
 
     std::vector<TCD> full;
@@ -156,11 +161,9 @@ TEST(CatalogueOperations, RemoveMovesTheRestUpWithTheirIds)
         int lent;
         std::vector<std::string> events;
     } cases[] = {
-        {"middle", {Rec(1, "A"), Rec(2, "B", "Eva"), Rec(3, "C")}, 2, {1, 3}, 0,
-         {"values 3/1>3/0", "removed 2 B"}},
+        {"middle", {Rec(1, "A"), Rec(2, "B", "Eva"), Rec(3, "C")}, 2, {1, 3}, 0, {"values 3/1>3/0", "removed 2 B"}},
         {"last", {Rec(1, "A"), Rec(2, "B")}, 2, {1}, 0, {"removed 2 B"}},
-        {"only, lent: the placeholder again", {Rec(9, "A", "Eva")}, 1, {0}, 0,
-         {"values 1/1>1/0", "changed 1 A>"}},
+        {"only, lent: the placeholder again", {Rec(9, "A", "Eva")}, 1, {0}, 0, {"values 1/1>1/0", "changed 1 A>"}},
         {"a row that is not there", {Rec(1, "A")}, 5, {1}, 0, {}},
     };
     for (const auto& c : cases) {
@@ -179,8 +182,15 @@ TEST(CatalogueOperations, RemoveMovesTheRestUpWithTheirIds)
 
 TEST(CatalogueOperations, SortsAreStableInByteOrderEitherWay)
 {
-    const std::vector<std::pair<int, std::string>> rows = {
-        {5, "banana"}, {-2, "Banana"}, {0, " space"}, {3, "\xE9" "clair"}, {7, "apple"}, {1, ""}, {4, "Banana"}, {2, "zebra"}};
+    const std::vector<std::pair<int, std::string>> rows = {{5, "banana"},
+                                                           {-2, "Banana"},
+                                                           {0, " space"},
+                                                           {3, "\xE9"
+                                                               "clair"},
+                                                           {7, "apple"},
+                                                           {1, ""},
+                                                           {4, "Banana"},
+                                                           {2, "zebra"}};
     std::vector<TCD> records;
     for (size_t i = 0; i < rows.size(); ++i) {
         TCD r = Rec(rows[i].first, rows[i].second);
@@ -301,13 +311,36 @@ TEST(IdConversion, Table)
         const char* text;
         std::optional<int32_t> id;
     } cases[] = {
-        {"7", 7}, {" 7", 7}, {"+7", 7}, {"-3", -3}, {"  +12", 12}, {"0", 0}, {"0012", 12},
-        {"$1F", 31}, {"x1f", 31}, {"X10", 16}, {"0x10", 16}, {"0XfF", 255}, {"-$10", -16},
-        {"$FFFFFFFF", -1}, {"2147483647", 2147483647}, {"-2147483648", int32_t(-2147483647 - 1)},
-        {"", std::nullopt}, {" ", std::nullopt}, {"abc", std::nullopt}, {"7x", std::nullopt},
-        {"7 ", std::nullopt}, {"1.5", std::nullopt}, {"0x", std::nullopt}, {"$", std::nullopt},
-        {"+", std::nullopt}, {"--1", std::nullopt}, {"2147483648", std::nullopt}, {"$100000000", std::nullopt},
-        {"\t7", std::nullopt}, {"12a", std::nullopt},
+        {"7", 7},
+        {" 7", 7},
+        {"+7", 7},
+        {"-3", -3},
+        {"  +12", 12},
+        {"0", 0},
+        {"0012", 12},
+        {"$1F", 31},
+        {"x1f", 31},
+        {"X10", 16},
+        {"0x10", 16},
+        {"0XfF", 255},
+        {"-$10", -16},
+        {"$FFFFFFFF", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", int32_t(-2147483647 - 1)},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"abc", std::nullopt},
+        {"7x", std::nullopt},
+        {"7 ", std::nullopt},
+        {"1.5", std::nullopt},
+        {"0x", std::nullopt},
+        {"$", std::nullopt},
+        {"+", std::nullopt},
+        {"--1", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"$100000000", std::nullopt},
+        {"\t7", std::nullopt},
+        {"12a", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ConvertId(c.text), c.id) << '"' << c.text << '"';

@@ -45,8 +45,8 @@ protected:
             Registry reg(file("registry2.reg"));
             WriteSettings(reg, Settings{});
         }
-        Services services{theirs, clock, locks, codePage, LocaleNames::English(), dir.path() + "/",
-                          file("registry2.reg")};
+        Services services{
+            theirs, clock, locks, codePage, LocaleNames::English(), dir.path() + "/", file("registry2.reg")};
         auto other = std::make_unique<KorvantApp>(services);
         other->CreateWindows();
         theirs.files.push_back(qfile("films.fmd"));
@@ -68,17 +68,29 @@ TEST_F(FileSafety, ChangesThatLandAfterASaveAreUnsavedAgain)
              app->Form2->Edit1->setText("Casablanca");
              app->Form2->btnOKf2->click();
          }},
-        {"edit", [&] { select(1); main().EditRecond1->trigger(); },
+        {"edit",
+         [&] {
+             select(1);
+             main().EditRecond1->trigger();
+         },
          [&] {
              app->Form2->Edit1->setText("Aliens");
              app->Form2->btnOKf2->click();
          }},
-        {"rent", [&] { select(1); main().Rent1->trigger(); },
+        {"rent",
+         [&] {
+             select(1);
+             main().Rent1->trigger();
+         },
          [&] {
              app->Form3->ComboBox1->setEditText("Bob");
              app->Form3->btnOKf3->click();
          }},
-        {"return by ID", [&] { select(3); main().Revert1->trigger(); },
+        {"return by ID",
+         [&] {
+             select(3);
+             main().Revert1->trigger();
+         },
          [&] {
              app->Form10->Edit1->setText("2");
              app->Form10->btnOKf10->click();
@@ -257,8 +269,8 @@ TEST(FileReading, APipeAsTheLastCatalogueDoesNotHoldUpTheStart)
         Services{dialogs, clock, locks, codePage, LocaleNames::English(), dir.path() + "/", dir.file("registry.reg")});
     app.CreateWindows();
     ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_EQ(dialogs.messages()[0],
-              QString::fromStdString("Cannot open file " + dir.file("films.fmd") + ": it is a named pipe, not a file."));
+    EXPECT_EQ(dialogs.messages()[0], QString::fromStdString("Cannot open file " + dir.file("films.fmd") +
+                                                            ": it is a named pipe, not a file."));
     EXPECT_FALSE(app.cat.DatabaseOpen);
 }
 
@@ -286,8 +298,10 @@ TEST(FileReading, QuotedBytesOfADamagedFileShowInTheCodePage)
         app.reporter.run([&] { app.Form1->Open1Click(); });
     }
     ASSERT_EQ(dialogs.messages().size(), 2);
-    EXPECT_EQ(dialogs.messages()[0], QString::fromStdString("Cannot read the catalogue " + dir.file("bad.fmd")) +
-                                         QStringLiteral(": the row count \"t\u0159icet\" is not a whole number in range."));
-    EXPECT_EQ(dialogs.messages()[1], QString::fromStdString("Cannot read the catalogue " + dir.file("esc.fmd")) +
-                                         QStringLiteral(": the background colour \"\\x1B[2J\" is not a whole number in range."));
+    EXPECT_EQ(dialogs.messages()[0],
+              QString::fromStdString("Cannot read the catalogue " + dir.file("bad.fmd")) +
+                  QStringLiteral(": the row count \"t\u0159icet\" is not a whole number in range."));
+    EXPECT_EQ(dialogs.messages()[1],
+              QString::fromStdString("Cannot read the catalogue " + dir.file("esc.fmd")) +
+                  QStringLiteral(": the background colour \"\\x1B[2J\" is not a whole number in range."));
 }

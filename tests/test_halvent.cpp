@@ -47,20 +47,22 @@ TEST(Halvent, RunsByItselfAndWritesDefaultsAssociationAndDesktopFiles)
     EXPECT_EQ(run.exitCode, 0);
 
     const std::string program = std::string(SKELVORA_BIN_DIR) + "/Korvant";
-    const std::string expected =
-        "REGEDIT4\r\n\r\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"
-        "\"AutoSave\"=dword:00000000\r\n"
-        "\"Time\"=dword:0000000a\r\n"
-        "\"Hint\"=dword:00000001\r\n"
-        "\"ShortCut\"=dword:00000000\r\n"
-        "\"AutoOpen\"=dword:00000000\r\n"
-        "\"LastUsed\"=\"\"\r\n\r\n"
-        "[HKEY_CLASSES_ROOT\\.fmd]\r\n@=\"Skelvora file\"\r\n\r\n"
-        "[HKEY_CLASSES_ROOT\\Skelvora file]\r\n@=\"Skelvora file\"\r\n\r\n"
-        "[HKEY_CLASSES_ROOT\\Skelvora file\\DefaultIcon]\r\n@=\"" + program + ",0\"\r\n\r\n"
-        "[HKEY_CLASSES_ROOT\\Skelvora file\\shell\\open]\r\n@=\"\"\r\n\r\n"
-        "[HKEY_CLASSES_ROOT\\Skelvora file\\shell\\open\\command]\r\n@=\"" + program + "\"\r\n";
+    const std::string expected = "REGEDIT4\r\n\r\n"
+                                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"
+                                 "\"AutoSave\"=dword:00000000\r\n"
+                                 "\"Time\"=dword:0000000a\r\n"
+                                 "\"Hint\"=dword:00000001\r\n"
+                                 "\"ShortCut\"=dword:00000000\r\n"
+                                 "\"AutoOpen\"=dword:00000000\r\n"
+                                 "\"LastUsed\"=\"\"\r\n\r\n"
+                                 "[HKEY_CLASSES_ROOT\\.fmd]\r\n@=\"Skelvora file\"\r\n\r\n"
+                                 "[HKEY_CLASSES_ROOT\\Skelvora file]\r\n@=\"Skelvora file\"\r\n\r\n"
+                                 "[HKEY_CLASSES_ROOT\\Skelvora file\\DefaultIcon]\r\n@=\"" +
+                                 program +
+                                 ",0\"\r\n\r\n"
+                                 "[HKEY_CLASSES_ROOT\\Skelvora file\\shell\\open]\r\n@=\"\"\r\n\r\n"
+                                 "[HKEY_CLASSES_ROOT\\Skelvora file\\shell\\open\\command]\r\n@=\"" +
+                                 program + "\"\r\n";
     EXPECT_EQ(ReadBytes(reg), expected);
 
     const std::string mime = ReadBytes(data + "/mime/packages/skelvora.xml");
@@ -112,8 +114,8 @@ TEST(Halvent, UnwritableRegistryIsReportedAndNothingIsHalfWritten)
     const auto* box = dialogs.lastMessage();
     EXPECT_EQ(box->caption, "Skelvora");
     EXPECT_EQ(box->icon, MsgIcon::Stop);
-    EXPECT_EQ(box->text, "Cannot open file " + QString::fromStdString(dir.file("blocker/registry.reg")) +
-                             ": Not a directory.");
+    EXPECT_EQ(box->text,
+              "Cannot open file " + QString::fromStdString(dir.file("blocker/registry.reg")) + ": Not a directory.");
     EXPECT_TRUE(box->text.endsWith("."));
     EXPECT_EQ(form.windowTitle(), "Form1");
     // The association steps did not run.
@@ -137,13 +139,14 @@ TEST(SettingsStore, ReadingRules)
     EXPECT_EQ(s.Time, 25);
     EXPECT_FALSE(s.Hint);
     EXPECT_TRUE(s.ShortCut);
-    EXPECT_TRUE(s.AutoOpen);  // any non-zero is true
+    EXPECT_TRUE(s.AutoOpen);    // any non-zero is true
     EXPECT_EQ(s.LastUsed, "");  // missing string reads empty
 
     // Each value is read on its own: the missing and the damaged ones take
     // their defaults and are named; the good ones stay.
-    WriteBytes(dir.file("r.reg"), "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"
-                                  "\"AutoSave\"=dword:00000001\r\n\"Hint\"=\"yes\"\r\n\"LastUsed\"=\"/films/a.fmd\"\r\n");
+    WriteBytes(dir.file("r.reg"),
+               "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"
+               "\"AutoSave\"=dword:00000001\r\n\"Hint\"=\"yes\"\r\n\"LastUsed\"=\"/films/a.fmd\"\r\n");
     s = Settings{};
     s.Time = 55;
     EXPECT_EQ(ReadSettings(reg, s), (std::vector<std::string>{"Time", "Hint", "ShortCut", "AutoOpen"}));

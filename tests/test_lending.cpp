@@ -1,6 +1,6 @@
 #include "app_fixture.h"
-#include "catalogue_file.h"
 #include "catalogue.h"
+#include "catalogue_file.h"
 #include "string_grid.h"
 #include "tform1.h"
 #include "tform10.h"
@@ -21,15 +21,16 @@ using testsupport::WriteBytes;
 namespace {
 const int32_t kNow = PackMoment({2026, 12, 11, 14, 5, 7});
 const int kLoan = 779046191;  // 15 March 2003, 9:41:30
-}
+} // namespace
 
 class Lending : public AppFixture {
 protected:
     void SetUp() override
     {
         WriteBytes(file("database.ocp"), "Zoe\r\nadam\r\nBob\r\n");
-        writeCatalogue("films.fmd", {Record(1, "Alien", "Vetrelec"), Record(2, "Brazil", "", "Eva ", kLoan, 0, 1, "Eva "),
-                                     Record(3, "Casablanca"), Record(7, "Dune"), Record(7, "Dune copy", "", "Bob ", kLoan)});
+        writeCatalogue("films.fmd",
+                       {Record(1, "Alien", "Vetrelec"), Record(2, "Brazil", "", "Eva ", kLoan, 0, 1, "Eva "),
+                        Record(3, "Casablanca"), Record(7, "Dune"), Record(7, "Dune copy", "", "Bob ", kLoan)});
         start();
         openCatalogue("films.fmd");
     }
@@ -128,8 +129,11 @@ TEST_F(Lending, RentByIdWalksEveryRecordWithThatId)
     struct Case {
         QString id;
         QString message;
-    } cases[] = {{"", "Invalid format ID for CD"}, {"abc", "Invalid format ID for CD"}, {"7x", "Invalid format ID for CD"},
-                 {"99", "No enter ID for CD or ID is not used"}, {"2", "CD is rent"}};
+    } cases[] = {{"", "Invalid format ID for CD"},
+                 {"abc", "Invalid format ID for CD"},
+                 {"7x", "Invalid format ID for CD"},
+                 {"99", "No enter ID for CD or ID is not used"},
+                 {"2", "CD is rent"}};
     for (const auto& c : cases) {
         dialogs.clear();
         rentById(c.id, "Ann");

@@ -1,17 +1,16 @@
+#include "about_box.h"
 #include "app_fixture.h"
 #include "safe_file.h"
 #include "tform1.h"
 #include "tform2.h"
-#include "tform6.h"
 #include "tform3.h"
+#include "tform6.h"
 #include "tform9.h"
-#include "about_box.h"
 
+#include "x11_title.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QWindow>
-#include "x11_title.h"
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +18,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 using namespace skelvora;
 using testsupport::ReadBytes;
@@ -53,8 +53,8 @@ TEST_F(MainWindow, StartsWithoutCatalogueWhenAutoOpenIsOff)
     EXPECT_EQ(main().panel(3), "Database is not open");
     EXPECT_EQ(main().panel(4), "Autosave is not active");
     EXPECT_FALSE(app->cat.DatabaseOpen);
-    for (QAction* a : {main().Save1, main().Closedatabase1, main().InsertItem1, main().Rent1,
-                       main().ToolButton10, main().ToolButton19, main().Properties1})
+    for (QAction* a : {main().Save1, main().Closedatabase1, main().InsertItem1, main().Rent1, main().ToolButton10,
+                       main().ToolButton19, main().Properties1})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     for (QAction* a : {main().New1, main().Open1, main().PrintSetup1, main().Settings1, main().About1, main().Exit1})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
@@ -63,7 +63,8 @@ TEST_F(MainWindow, StartsWithoutCatalogueWhenAutoOpenIsOff)
 
 TEST_F(MainWindow, AutoOpenShowsTheLastCatalogue)
 {
-    writeCatalogue("films.fmd", {Record(1, "Alien", "Vetrelec", "Eva", kLoan), Record(2, "Brazil"), Record(3, "Casablanca")});
+    writeCatalogue("films.fmd",
+                   {Record(1, "Alien", "Vetrelec", "Eva", kLoan), Record(2, "Brazil"), Record(3, "Casablanca")});
     startWith(file("films.fmd"));
     EXPECT_TRUE(app->cat.DatabaseOpen);
     EXPECT_EQ(main().StringGrid1->RowCount(), 4);
@@ -113,7 +114,8 @@ TEST_F(MainWindow, MissingSettingsAreReportedOnceAndOnlyTheyTakeDefaults)
     writeCatalogue("films.fmd", {Record(1, "Alien")});
     WriteBytes(file("registry.reg"), "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"
                                      "\"AutoSave\"=dword:00000001\r\n\"AutoOpen\"=dword:00000001\r\n"
-                                     "\"LastUsed\"=\"" + file("films.fmd") + "\"\r\n");
+                                     "\"LastUsed\"=\"" +
+                                         file("films.fmd") + "\"\r\n");
     start();
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.lastMessage()->text, "The registry values \"Time\", \"Hint\" and \"ShortCut\" of "
@@ -136,8 +138,8 @@ TEST_F(MainWindow, UnusableSettingsFolderIsReportedWithItsCause)
     app.reset();
     dialogs.clear();
     WriteBytes(file("folder"), "a file");
-    Services services{dialogs, clock, locks, codePage, LocaleNames::English(), dir.path() + "/",
-                      file("folder/registry.reg")};
+    Services services{
+        dialogs, clock, locks, codePage, LocaleNames::English(), dir.path() + "/", file("folder/registry.reg")};
     app = std::make_unique<KorvantApp>(services);
     app->CreateWindows();
     ASSERT_EQ(dialogs.messages().size(), 1);
@@ -386,17 +388,28 @@ TEST_F(MainWindow, EveryCommandIsInItsMenuWithItsShortcut)
         const char* caption;
         const char* shortcut;
     } items[] = {
-        {main().New1, "&New...", "Ctrl+N"}, {main().Open1, "&Open...", "Ctrl+O"},
-        {main().Closedatabase1, "&Close...", ""}, {main().Save1, "&Save...", "Ctrl+S"},
-        {main().SaveAs1, "S&ave As...", ""}, {main().Printlist1, "&Print...", "Ctrl+P"},
-        {main().PrintSetup1, "P&rint Setup", ""}, {main().Properties1, "Prop&erties", "Alt+Return"},
-        {main().Exit1, "E&xit", "Alt+F4"}, {main().InsertItem1, "&Add Record", "Alt+A"},
-        {main().EditRecond1, "&Edit Record", "Alt+E"}, {main().RemoveRecord1, "&Remove Record", "Alt+R"},
-        {main().ByOrigName1, "By &Primary Name", "Ctrl+1"}, {main().BySlovakName1, "By &Secondary Name", "Ctrl+2"},
-        {main().ByOccupier1, "By &ID", "Ctrl+3"}, {main().Alllent1, "A&ll Lent Flims", "F11"},
-        {main().Occupierslist1, "&Occupiers List", "F12"}, {main().Recordinformation1, "Record &Information", "Ctrl+I"},
-        {main().Rent1, "R&ent", "F9"}, {main().Revert1, "Re&vert", "F10"},
-        {main().Settings1, "&Settings", "F2"}, {main().About1, "&About...", "F1"},
+        {main().New1, "&New...", "Ctrl+N"},
+        {main().Open1, "&Open...", "Ctrl+O"},
+        {main().Closedatabase1, "&Close...", ""},
+        {main().Save1, "&Save...", "Ctrl+S"},
+        {main().SaveAs1, "S&ave As...", ""},
+        {main().Printlist1, "&Print...", "Ctrl+P"},
+        {main().PrintSetup1, "P&rint Setup", ""},
+        {main().Properties1, "Prop&erties", "Alt+Return"},
+        {main().Exit1, "E&xit", "Alt+F4"},
+        {main().InsertItem1, "&Add Record", "Alt+A"},
+        {main().EditRecond1, "&Edit Record", "Alt+E"},
+        {main().RemoveRecord1, "&Remove Record", "Alt+R"},
+        {main().ByOrigName1, "By &Primary Name", "Ctrl+1"},
+        {main().BySlovakName1, "By &Secondary Name", "Ctrl+2"},
+        {main().ByOccupier1, "By &ID", "Ctrl+3"},
+        {main().Alllent1, "A&ll Lent Flims", "F11"},
+        {main().Occupierslist1, "&Occupiers List", "F12"},
+        {main().Recordinformation1, "Record &Information", "Ctrl+I"},
+        {main().Rent1, "R&ent", "F9"},
+        {main().Revert1, "Re&vert", "F10"},
+        {main().Settings1, "&Settings", "F2"},
+        {main().About1, "&About...", "F1"},
     };
     for (const auto& i : items) {
         EXPECT_EQ(i.action->text(), i.caption);
@@ -413,18 +426,16 @@ TEST_F(MainWindow, EveryCommandIsInItsMenuWithItsShortcut)
     QStringList tools;
     for (QAction* a : main().ToolBar1->actions())
         tools << (a->isSeparator() ? "|" : a->toolTip().isEmpty() ? "_" : a->toolTip());
-    EXPECT_EQ(tools, QStringList({"New database", "Open database", "Save database", "_", "Print...", "|",
-                                  "Add record", "Remove record", "|", "Sort by primary name",
-                                  "Sort by secondary name", "Sort by ID", "|", "Rent film", "Revert film", "_",
-                                  "All lent films", "Record information"}));
+    EXPECT_EQ(tools, QStringList({"New database", "Open database", "Save database", "_", "Print...", "|", "Add record",
+                                  "Remove record", "|", "Sort by primary name", "Sort by secondary name", "Sort by ID",
+                                  "|", "Rent film", "Revert film", "_", "All lent films", "Record information"}));
 
     QStringList popup;
     for (QAction* a : main().PopupMenu1->actions())
         if (!a->isSeparator())
             popup << a->text();
-    EXPECT_EQ(popup, QStringList({"&Add Record\tAlt+A", "&Edit Record\tAlt+E", "&Remove Record\tAlt+R",
-                                  "&Sort Title", "R&ent\tF9", "Re&vert\tF10", "&View lent films",
-                                  "Record &information\tCtrl+I"}));
+    EXPECT_EQ(popup, QStringList({"&Add Record\tAlt+A", "&Edit Record\tAlt+E", "&Remove Record\tAlt+R", "&Sort Title",
+                                  "R&ent\tF9", "Re&vert\tF10", "&View lent films", "Record &information\tCtrl+I"}));
     EXPECT_EQ(main().ProgressBar1->toolTip(), "Status indicator");
 }
 

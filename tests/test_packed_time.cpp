@@ -37,10 +37,10 @@ TEST(PackedTime, UnpackReversesPackingToEvenSeconds)
 TEST(PackedTime, InvalidFieldsAreAnError)
 {
     const int32_t bad[] = {
-        0,                                  // day 0, month 0
-        int32_t((1u << 5 | 0u) << 16),      // month 1, day 0
-        int32_t((13u << 5 | 1u) << 16),     // month 13
-        int32_t(((2u << 5) | 30u) << 16),   // 30 February 1980
+        0,                                              // day 0, month 0
+        int32_t((1u << 5 | 0u) << 16),                  // month 1, day 0
+        int32_t((13u << 5 | 1u) << 16),                 // month 13
+        int32_t(((2u << 5) | 30u) << 16),               // 30 February 1980
         int32_t(((1u << 5 | 1u) << 16) | (24u << 11)),  // hour 24
         int32_t(((1u << 5 | 1u) << 16) | (60u << 5)),   // minute 60
         int32_t(((1u << 5 | 1u) << 16) | 30u),          // second 60

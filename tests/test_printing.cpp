@@ -9,8 +9,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPageLayout>
-#include <QProcess>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -80,13 +80,28 @@ TEST(PageLayout, ShortLentListDrawsExactlyTheLayout)
     RecordingCanvas c;
     PrintList(c, l);
     std::vector<std::string> expected = {
-        "title Skelvora - films.fmd", "begin",
-        "text 150,100 All lent CD", "text 1800,100 Loan film list", "text 3800,100 Friday, 11. December 2026, 14:05:07",
-        "pen 3", "line 100-4700,180", "line 100-4700,188",
-        "text 180,300 ID", "text 450,300 Name", "text 2250,300 Occupier", "text 3600,300 Rent time",
-        "pen 2", "line 100-4700,380",
-        "text 150,450 1", "text 400,450 Alien ", "text 2150,450 Eva ", "text 3400,450 Saturday, 15. March 2003, 9:41:30",
-        "text 150,600 7", "text 400,600 Dune", "text 2150,600 Bob", "text 3400,600 ",
+        "title Skelvora - films.fmd",
+        "begin",
+        "text 150,100 All lent CD",
+        "text 1800,100 Loan film list",
+        "text 3800,100 Friday, 11. December 2026, 14:05:07",
+        "pen 3",
+        "line 100-4700,180",
+        "line 100-4700,188",
+        "text 180,300 ID",
+        "text 450,300 Name",
+        "text 2250,300 Occupier",
+        "text 3600,300 Rent time",
+        "pen 2",
+        "line 100-4700,380",
+        "text 150,450 1",
+        "text 400,450 Alien ",
+        "text 2150,450 Eva ",
+        "text 3400,450 Saturday, 15. March 2003, 9:41:30",
+        "text 150,600 7",
+        "text 400,600 Dune",
+        "text 2150,600 Bob",
+        "text 3400,600 ",
     };
     for (const auto& f : Footer(1))
         expected.push_back(f);
@@ -142,8 +157,9 @@ protected:
     void SetUp() override
     {
         WriteBytes(file("database.ocp"), "Zoe\r\nEva\r\nadam\r\n");
-        writeCatalogue("films.fmd", {Record(1, "Alien", "Vetrelec", "Eva ", 779046191), Record(2, "Brazil"),
-                                     Record(3, "Casablanca", "", "Eva", 779046191), Record(4, "Dune", "", "eva ", 779046191)});
+        writeCatalogue("films.fmd",
+                       {Record(1, "Alien", "Vetrelec", "Eva ", 779046191), Record(2, "Brazil"),
+                        Record(3, "Casablanca", "", "Eva", 779046191), Record(4, "Dune", "", "eva ", 779046191)});
         start();
         app->canvasFactory = [this](QPrinter&) {
             auto c = std::make_unique<RecordingCanvas>();
@@ -364,7 +380,8 @@ TEST_F(PdfPrinting, CatalogueListLandsWhereTheLayoutPutsIt)
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     auto wordAt = [&](const QString& word, double& x, double& y) {
-        QRegularExpression re("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>" + QRegularExpression::escape(word) + "</word>");
+        QRegularExpression re("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>" + QRegularExpression::escape(word) +
+                              "</word>");
         auto m = re.match(html);
         if (!m.hasMatch())
             return false;

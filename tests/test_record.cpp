@@ -54,7 +54,7 @@ TEST(Record, EmptyTextRule)
 TEST(RecordTable, CountsLentRecordsOnlyInTheShownRows)
 {
     Catalogue c;
-    c.Header.RowCount = 4;  // three records
+    c.Header.RowCount = 4;                     // three records
     c.Table.ensure(0).Occupier = "RentTime ";  // header texts never count
     c.Table.ensure(1).Occupier = "Ann";
     c.Table.ensure(2).Occupier = " ";

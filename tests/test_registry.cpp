@@ -22,14 +22,13 @@ TEST(Registry, WritesPlainRegeditFileInWriteOrder)
     reg.WriteBool("Hint", true);
     reg.WriteString("LastUsed", "C:\\films\\\"best\".fmd");
     reg.CloseKey();
-    EXPECT_EQ(ReadBytes(dir.file("sub/dir/registry.reg")),
-              "REGEDIT4\r\n"
-              "\r\n"
-              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"
-              "\"AutoSave\"=dword:00000000\r\n"
-              "\"Time\"=dword:0000000a\r\n"
-              "\"Hint\"=dword:00000001\r\n"
-              "\"LastUsed\"=\"C:\\\\films\\\\\\\"best\\\".fmd\"\r\n");
+    EXPECT_EQ(ReadBytes(dir.file("sub/dir/registry.reg")), "REGEDIT4\r\n"
+                                                           "\r\n"
+                                                           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"
+                                                           "\"AutoSave\"=dword:00000000\r\n"
+                                                           "\"Time\"=dword:0000000a\r\n"
+                                                           "\"Hint\"=dword:00000001\r\n"
+                                                           "\"LastUsed\"=\"C:\\\\films\\\\\\\"best\\\".fmd\"\r\n");
 
     Registry again(dir.file("sub/dir/registry.reg"));
     again.OpenKey(RegistryRoot::LocalMachine, kKey, false);
@@ -43,20 +42,19 @@ TEST(Registry, WritesPlainRegeditFileInWriteOrder)
 TEST(Registry, ReadingRules)
 {
     TempDir dir;
-    WriteBytes(dir.file("r.reg"),
-               "REGEDIT4\n\n"
-               "; written by hand\n"
-               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\n"
-               "\"AutoOpen\"=dword:00000002\n"
-               "\"Time\"=dword:ffffffff\n"
-               "\"Text\"=\"10\"\n"
-               "\"Binary\"=hex:01,02,\\\n"
-               "  03\n");
+    WriteBytes(dir.file("r.reg"), "REGEDIT4\n\n"
+                                  "; written by hand\n"
+                                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\n"
+                                  "\"AutoOpen\"=dword:00000002\n"
+                                  "\"Time\"=dword:ffffffff\n"
+                                  "\"Text\"=\"10\"\n"
+                                  "\"Binary\"=hex:01,02,\\\n"
+                                  "  03\n");
     Registry reg(dir.file("r.reg"));
     reg.OpenKey(RegistryRoot::LocalMachine, kKey, true);
-    EXPECT_TRUE(reg.ReadBool("AutoOpen"));       // any non-zero is true
-    EXPECT_EQ(reg.ReadInteger("Time"), -1);      // DWORDs are signed integers here
-    EXPECT_EQ(reg.ReadString("LastUsed"), "");   // a missing string is empty
+    EXPECT_TRUE(reg.ReadBool("AutoOpen"));      // any non-zero is true
+    EXPECT_EQ(reg.ReadInteger("Time"), -1);     // DWORDs are signed integers here
+    EXPECT_EQ(reg.ReadString("LastUsed"), "");  // a missing string is empty
     struct Bad {
         const char* name;
         const char* mentions;
@@ -80,14 +78,13 @@ TEST(Registry, ReadingRules)
 TEST(Registry, WritingKeepsOtherKeysAndValues)
 {
     TempDir dir;
-    WriteBytes(dir.file("r.reg"),
-               "REGEDIT4\r\n\r\n"
-               "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
-               "\"Keep\"=\"me\"\r\n"
-               "\"Blob\"=hex:de,ad\r\n\r\n"
-               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"
-               "\"Extra\"=dword:00000007\r\n"
-               "\"Time\"=dword:00000003\r\n");
+    WriteBytes(dir.file("r.reg"), "REGEDIT4\r\n\r\n"
+                                  "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
+                                  "\"Keep\"=\"me\"\r\n"
+                                  "\"Blob\"=hex:de,ad\r\n\r\n"
+                                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"
+                                  "\"Extra\"=dword:00000007\r\n"
+                                  "\"Time\"=dword:00000003\r\n");
     Registry reg(dir.file("r.reg"));
     reg.OpenKey(RegistryRoot::LocalMachine, kKey, true);
     reg.WriteInteger("Time", 25);
@@ -97,17 +94,16 @@ TEST(Registry, WritingKeepsOtherKeysAndValues)
     reg.WriteDefault("");
     reg.CloseKey();
 
-    EXPECT_EQ(ReadBytes(dir.file("r.reg")),
-              "REGEDIT4\r\n\r\n"
-              "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
-              "\"Keep\"=\"me\"\r\n"
-              "\"Blob\"=hex:de,ad\r\n\r\n"
-              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"
-              "\"Extra\"=dword:00000007\r\n"
-              "\"Time\"=dword:00000019\r\n"
-              "\"LastUsed\"=\"/films/a.fmd\"\r\n\r\n"
-              "[HKEY_CLASSES_ROOT\\Skelvora file\\shell\\open]\r\n"
-              "@=\"\"\r\n");
+    EXPECT_EQ(ReadBytes(dir.file("r.reg")), "REGEDIT4\r\n\r\n"
+                                            "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
+                                            "\"Keep\"=\"me\"\r\n"
+                                            "\"Blob\"=hex:de,ad\r\n\r\n"
+                                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"
+                                            "\"Extra\"=dword:00000007\r\n"
+                                            "\"Time\"=dword:00000019\r\n"
+                                            "\"LastUsed\"=\"/films/a.fmd\"\r\n\r\n"
+                                            "[HKEY_CLASSES_ROOT\\Skelvora file\\shell\\open]\r\n"
+                                            "@=\"\"\r\n");
 }
 
 TEST(Registry, TextsWithLineBreaksSurviveAsHexStrings)
@@ -187,7 +183,8 @@ TEST(Registry, TextsEndAtTheirFirstNul)
     EXPECT_EQ(RegistryFile::Parse(once, "again").Serialize(), once);
 
     RegistryFile g = RegistryFile::Parse(std::string("REGEDIT4\r\n[HKEY_CLASSES_ROOT\\x]\r\n\"a\"=\"one\0two\"\r\n"
-                                                     "\"b\"=hex(1):41,00,42,00\r\n", 72),
+                                                     "\"b\"=hex(1):41,00,42,00\r\n",
+                                                     72),
                                          "x");
     ASSERT_NE(g.find("HKEY_CLASSES_ROOT\\x"), nullptr);
     EXPECT_EQ(g.find("HKEY_CLASSES_ROOT\\x")->find("a")->Text, "one");

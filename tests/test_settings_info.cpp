@@ -1,7 +1,7 @@
-#include "app_fixture.h"
-#include "safe_file.h"
 #include "about_box.h"
+#include "app_fixture.h"
 #include "catalogue_file.h"
+#include "safe_file.h"
 #include "string_grid.h"
 #include "tform1.h"
 #include "tform11.h"
@@ -206,10 +206,11 @@ protected:
         std::filesystem::create_directory(file("icons"));
         for (const auto& e : std::filesystem::directory_iterator(SKELVORA_SOURCE_DIR "/korvant/icons"))
             std::filesystem::copy_file(e.path(), file("icons/" + e.path().filename().string()));
-        writeCatalogue("films.fmd", {Record(1, "Alien", "Vetrelec", "Eva", kLoan, 2, 3, "Eva"),
-                                     Record(2, "Brazil", "", " ", 0, 3, 1, "Bob"), Record(3, "Casablanca", "", "", 0, 9),
-                                     Record(4, "Dune", "", "", 0, 7)},
-                        "Film", "Original");
+        writeCatalogue("films.fmd",
+                       {Record(1, "Alien", "Vetrelec", "Eva", kLoan, 2, 3, "Eva"),
+                        Record(2, "Brazil", "", " ", 0, 3, 1, "Bob"), Record(3, "Casablanca", "", "", 0, 9),
+                        Record(4, "Dune", "", "", 0, 7)},
+                       "Film", "Original");
         start();
         openCatalogue("films.fmd");
     }

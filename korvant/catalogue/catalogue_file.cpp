@@ -53,9 +53,9 @@ public:
         const char* last = w.data() + w.size();
         auto [ptr, ec] = std::from_chars(first, last, v);
         if (ec != std::errc() || ptr != last)
-            throw CatalogueError(CatalogueError::Quote{
-                "Cannot read the catalogue " + name_ + ": the " + what + " \"", std::string(w.substr(0, 40)),
-                "\" is not a whole number in range"});
+            throw CatalogueError(CatalogueError::Quote{"Cannot read the catalogue " + name_ + ": the " + what + " \"",
+                                                       std::string(w.substr(0, 40)),
+                                                       "\" is not a whole number in range"});
         return v;
     }
 
@@ -127,8 +127,7 @@ CatalogueImage ParseCatalogue(std::string_view bytes, const std::string& fileNam
     for (std::string_view w = p.words().next(); !w.empty(); w = p.words().next()) {
         if (w.size() == 1 && w[0] == kFieldMark) {
             if (++marks > maxMarks)
-                p.fail("it holds more field marks than its " + std::to_string(h.RowCount) +
-                       " rows allow");
+                p.fail("it holds more field marks than its " + std::to_string(h.RowCount) + " rows allow");
             if (++f == 4) {
                 f = 0;
                 ++r;
@@ -148,8 +147,8 @@ CatalogueImage ReadCatalogueFile(const std::string& path, FileIdentity* identity
     return ParseCatalogue(ReadWholeFile(path, identity), path);
 }
 
-std::string EncodeCatalogue(const CatalogueHeader& h, std::string_view primaryTitle,
-                            std::string_view secondaryTitle, RecordTable& table)
+std::string EncodeCatalogue(const CatalogueHeader& h, std::string_view primaryTitle, std::string_view secondaryTitle,
+                            RecordTable& table)
 {
     std::string out;
     out.reserve(64 + size_t(h.RowCount) * 96);
@@ -182,9 +181,8 @@ std::string EncodeCatalogue(const CatalogueHeader& h, std::string_view primaryTi
     return out;
 }
 
-FileIdentity WriteCatalogueFile(const std::string& path, const CatalogueHeader& header,
-                               std::string_view primaryTitle, std::string_view secondaryTitle,
-                               RecordTable& table)
+FileIdentity WriteCatalogueFile(const std::string& path, const CatalogueHeader& header, std::string_view primaryTitle,
+                                std::string_view secondaryTitle, RecordTable& table)
 {
     return WriteFileAtomically(path, EncodeCatalogue(header, primaryTitle, secondaryTitle, table));
 }

@@ -30,9 +30,8 @@ std::string EncodeCatalogue(const CatalogueHeader& header, std::string_view prim
                             std::string_view secondaryTitle, RecordTable& table);
 // Encodes and replaces the file safely (see WriteFileAtomically); returns
 // the identity of the file written.
-FileIdentity WriteCatalogueFile(const std::string& path, const CatalogueHeader& header,
-                               std::string_view primaryTitle, std::string_view secondaryTitle,
-                               RecordTable& table);
+FileIdentity WriteCatalogueFile(const std::string& path, const CatalogueHeader& header, std::string_view primaryTitle,
+                                std::string_view secondaryTitle, RecordTable& table);
 
 // False when a word of the text is the lone FieldMark: such a text would end
 // its field early and shift every later field of the file.

@@ -7,8 +7,8 @@ const LocaleNames& LocaleNames::English()
 {
     static const LocaleNames names{
         {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
-        {"January", "February", "March", "April", "May", "June", "July", "August",
-         "September", "October", "November", "December"},
+        {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November",
+         "December"},
     };
     return names;
 }
@@ -30,8 +30,7 @@ bool IsValidMoment(const Moment& m)
         return false;
     if (m.Day < 1 || m.Day > DaysInMonth(m.Year, m.Month))
         return false;
-    return m.Hour >= 0 && m.Hour <= 23 && m.Minute >= 0 && m.Minute <= 59 && m.Second >= 0 &&
-           m.Second <= 59;
+    return m.Hour >= 0 && m.Hour <= 23 && m.Minute >= 0 && m.Minute <= 59 && m.Second >= 0 && m.Second <= 59;
 }
 
 int DayOfWeek(int y, int m, int d)

@@ -9,8 +9,8 @@ namespace skelvora {
 // A local date and time of day.
 struct Moment {
     int Year = 1980;
-    int Month = 1;   // 1..12
-    int Day = 1;     // 1..31
+    int Month = 1;  // 1..12
+    int Day = 1;    // 1..31
     int Hour = 0;
     int Minute = 0;
     int Second = 0;
@@ -20,8 +20,8 @@ struct Moment {
 // Long weekday and month names, in the code page of the record texts.
 // The GUI fills them from the user's locale; English is the default.
 struct LocaleNames {
-    std::array<std::string, 7> Weekdays;   // Sunday first
-    std::array<std::string, 12> Months;    // January first
+    std::array<std::string, 7> Weekdays;  // Sunday first
+    std::array<std::string, 12> Months;   // January first
     static const LocaleNames& English();
 };
 
@@ -38,8 +38,7 @@ constexpr std::string_view kShortMomentPattern = "d. mmmm yyyy, h:mm:ss";
 
 // dddd weekday, d day, mmmm month, yyyy year, h hour, mm minutes, ss seconds;
 // everything else stands for itself.
-std::string FormatMoment(const Moment& m, std::string_view pattern,
-                         const LocaleNames& names = LocaleNames::English());
+std::string FormatMoment(const Moment& m, std::string_view pattern, const LocaleNames& names = LocaleNames::English());
 
 // "" for 0, else the moment in the long pattern. Throws InvalidMoment.
 std::string RentTimeText(int32_t packed, const LocaleNames& names = LocaleNames::English());

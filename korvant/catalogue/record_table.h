@@ -8,7 +8,7 @@
 
 namespace skelvora {
 
-constexpr int kMaxRowCount = 2000;   // title row + 1999 records
+constexpr int kMaxRowCount = 2000;  // title row + 1999 records
 constexpr int kCapacity = kMaxRowCount - 1;
 constexpr int kTableSlots = 2000;
 
@@ -19,9 +19,9 @@ class RecordTable {
 public:
     static constexpr int kSlotCount = kTableSlots + 1;
 
-    TCD* at(int slot) const;            // nullptr when the slot is empty
-    TCD& ensure(int slot);              // creates an empty record if needed
-    TCD& reset(int slot);               // a fresh, empty record
+    TCD* at(int slot) const;  // nullptr when the slot is empty
+    TCD& ensure(int slot);    // creates an empty record if needed
+    TCD& reset(int slot);     // a fresh, empty record
     void put(int slot, std::unique_ptr<TCD> record);
     std::unique_ptr<TCD> take(int slot);
     void swap(int a, int b) { slots_.at(a).swap(slots_.at(b)); }

@@ -28,8 +28,7 @@ bool IsEmptyText(std::string_view text)
 const char* MediaTypeName(int mediaType)
 {
     static const char* const names[kMediaTypeCount] = {
-        "DivX CD", "VideoCD", "DVD", "VHS casette", "Audio CD",
-        "Data CD", "MG casette", "LP desk", "MP3 album",
+        "DivX CD", "VideoCD", "DVD", "VHS casette", "Audio CD", "Data CD", "MG casette", "LP desk", "MP3 album",
     };
     if (mediaType < 0 || mediaType >= kMediaTypeCount)
         return "";

@@ -29,7 +29,10 @@ public:
 // blank, so every emptiness test of the program goes through here.
 bool IsEmptyText(std::string_view text);
 
-inline bool IsLent(const TCD& record) { return !IsEmptyText(record.Occupier); }
+inline bool IsLent(const TCD& record)
+{
+    return !IsEmptyText(record.Occupier);
+}
 
 constexpr int kMediaTypeCount = 9;
 // The names the record dialog offers, by MediaType.

@@ -11,10 +11,9 @@ void TForm1::InsertItem1Click()
         return;
     auto& cat = app.cat;
     if (cat.Header.RowCount == kMaxRowCount) {
-        app.svc.dialogs.notify(this,
-                               "Database " + KorvantApp::pathText(cat.DatabaseName) +
-                                   " is full. Please create new database",
-                               kProgramCaption, MsgIcon::Stop);
+        app.svc.dialogs.notify(
+            this, "Database " + KorvantApp::pathText(cat.DatabaseName) + " is full. Please create new database",
+            kProgramCaption, MsgIcon::Stop);
         return;
     }
     app.Form2->OpenForAdd(TitleLabel(1), TitleLabel(2));
@@ -36,9 +35,9 @@ void TForm1::RemoveRecord1Click()
     auto& cat = app.cat;
     const int row = app.CurrentRow;
     const TCD& victim = cat.Table.ensure(row);
-    const MsgAnswer answer = app.svc.dialogs.messageBox(
-        this, "Do you really want to remove CD:" + app.ui(victim.PrimaryName), kProgramCaption, MsgButtons::YesNo,
-        MsgIcon::Exclamation, MsgAnswer::No);
+    const MsgAnswer answer =
+        app.svc.dialogs.messageBox(this, "Do you really want to remove CD:" + app.ui(victim.PrimaryName),
+                                   kProgramCaption, MsgButtons::YesNo, MsgIcon::Exclamation, MsgAnswer::No);
     if (answer == MsgAnswer::Yes) {
         cat.RemoveRow(row);
         SetFillGauge(cat.RecordCount());

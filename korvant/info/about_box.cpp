@@ -24,8 +24,8 @@ TAboutBox::TAboutBox(KorvantApp& a) : SkForm(a, QStringLiteral("About"), true)
     ProductName->setFont(f);
     Version = new QLabel(QStringLiteral("Version " SKELVORA_VERSION), this);
     Copyright = new QLabel(QStringLiteral("Freeware"), this);
-    Comments = new QLabel(
-        QStringLiteral("<a href=\"mailto:developers@skelvora.example\">The Skelvora developers</a>"), this);
+    Comments =
+        new QLabel(QStringLiteral("<a href=\"mailto:developers@skelvora.example\">The Skelvora developers</a>"), this);
     Comments->setOpenExternalLinks(true);
     OKButton = NewButton(QStringLiteral("&OK"), this);
 

@@ -4,10 +4,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTabWidget>
-#include <QVBoxLayout>
 #include <QPainter>
 #include <QPixmap>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace skelvora {
 

@@ -17,16 +17,16 @@ namespace skelvora {
 
 const char* InfoTypeText(int t)
 {
-    static const char* const texts[kMediaTypeCount] = {
-        "DivX", "VideoCD", "DVD", "VHS casette", "Audio CD", "Data CD", "MG casette", "LP desk", "MP3 album"};
+    static const char* const texts[kMediaTypeCount] = {"DivX",    "VideoCD",    "DVD",     "VHS casette", "Audio CD",
+                                                       "Data CD", "MG casette", "LP desk", "MP3 album"};
     return unsigned(t) < unsigned(kMediaTypeCount) ? texts[t] : "";
 }
 
 const char* InfoPictureFile(int t)
 {
-    static const char* const files[kMediaTypeCount] = {
-        "icons/divx.bmp", "icons/vcd3.bmp", "icons/dvd.bmp", "icons/vhs.bmp", "icons/audiocd3.bmp",
-        "icons/datacd.bmp", "icons/valkman.bmp", "icons/lp3.bmp", "icons/mp3.bmp"};
+    static const char* const files[kMediaTypeCount] = {"icons/divx.bmp",    "icons/vcd3.bmp",     "icons/dvd.bmp",
+                                                       "icons/vhs.bmp",     "icons/audiocd3.bmp", "icons/datacd.bmp",
+                                                       "icons/valkman.bmp", "icons/lp3.bmp",      "icons/mp3.bmp"};
     return unsigned(t) < unsigned(kMediaTypeCount) ? files[t] : "";
 }
 

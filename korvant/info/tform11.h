@@ -7,7 +7,6 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 
-
 namespace skelvora {
 
 class TCD;

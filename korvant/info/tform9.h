@@ -10,9 +10,9 @@ namespace skelvora {
 // What the properties window shows of the open catalogue.
 struct CatalogueFacts {
     QString FileName;
-    QString Location;       // with its trailing separator
-    long long Bytes = 0;    // as the file system reports it now
-    QString Created;        // empty for a stamp that is no valid moment
+    QString Location;     // with its trailing separator
+    long long Bytes = 0;  // as the file system reports it now
+    QString Created;      // empty for a stamp that is no valid moment
     QString Modified;
     int Records = 0;
     int Lent = 0;

@@ -57,11 +57,10 @@ void TForm10::btnOKf10Click()
             }
         });
         if (found == 0)
-            dialogs.notify(this, QStringLiteral("No enter ID for CD or ID is not used"),
-                           QStringLiteral("Revert film"), MsgIcon::Stop);
+            dialogs.notify(this, QStringLiteral("No enter ID for CD or ID is not used"), QStringLiteral("Revert film"),
+                           MsgIcon::Stop);
     } else {
-        dialogs.notify(this, QStringLiteral("Invalid format ID for CD"), QStringLiteral("Rent film"),
-                       MsgIcon::Stop);
+        dialogs.notify(this, QStringLiteral("Invalid format ID for CD"), QStringLiteral("Rent film"), MsgIcon::Stop);
     }
     app.Form1->RefreshGrid();
     Edit1->clear();

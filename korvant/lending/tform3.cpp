@@ -179,11 +179,10 @@ void TForm3::btnOKf3Click()
                 dialogs.notify(this, QStringLiteral("CD is rent"), QStringLiteral("Rent CD"), MsgIcon::Stop);
         });
         if (found == 0)
-            dialogs.notify(this, QStringLiteral("No enter ID for CD or ID is not used"),
-                           QStringLiteral("Rent CD"), MsgIcon::Stop);
+            dialogs.notify(this, QStringLiteral("No enter ID for CD or ID is not used"), QStringLiteral("Rent CD"),
+                           MsgIcon::Stop);
     } else {
-        dialogs.notify(this, QStringLiteral("Invalid format ID for CD"), QStringLiteral("Rent CD"),
-                       MsgIcon::Stop);
+        dialogs.notify(this, QStringLiteral("Invalid format ID for CD"), QStringLiteral("Rent CD"), MsgIcon::Stop);
     }
     finish();
 }
@@ -192,8 +191,7 @@ void TForm3::btnADDOCf3Click()
 {
     const QString typed = ComboBox1->currentText();
     if (IsEnterOccupier(typed)) {
-        app.svc.dialogs.notify(this, QStringLiteral("No occupier to save."), EnterOccupierText(),
-                               MsgIcon::Information);
+        app.svc.dialogs.notify(this, QStringLiteral("No occupier to save."), EnterOccupierText(), MsgIcon::Information);
         return;
     }
     auto name = app.storableText(this, typed, QStringLiteral("The occupier name"));
@@ -206,8 +204,7 @@ void TForm3::btnADDOCf3Click()
 void TForm3::btnREMOCCf3Click()
 {
     if (IsEnterOccupier(ComboBox1->currentText())) {
-        app.svc.dialogs.notify(this, QStringLiteral("No occupier selected"), EnterOccupierText(),
-                               MsgIcon::Information);
+        app.svc.dialogs.notify(this, QStringLiteral("No occupier selected"), EnterOccupierText(), MsgIcon::Information);
         return;
     }
     if (picked_ < 0 || picked_ >= ComboBox1->count())

@@ -1,8 +1,8 @@
 #include "korvant_app.h"
-#include "korvant_application.h"
-#include "sk_form.h"
 #include "about_box.h"
+#include "korvant_application.h"
 #include "print_canvas.h"
+#include "sk_form.h"
 #include "tform1.h"
 #include "tform10.h"
 #include "tform11.h"
@@ -96,8 +96,7 @@ std::optional<std::string> KorvantApp::storableText(QWidget* parent, const QStri
     if (!bytes) {
         svc.dialogs.notify(parent,
                            what + " holds the character \"" + svc.codePage.firstUnrepresentable(text) +
-                               "\", which a catalogue in the code page " +
-                               QString::fromStdString(svc.codePage.name()) +
+                               "\", which a catalogue in the code page " + QString::fromStdString(svc.codePage.name()) +
                                " cannot hold. Please change the text.",
                            kProgramCaption, MsgIcon::Stop);
         return std::nullopt;
@@ -159,8 +158,7 @@ bool KorvantApp::preview(QObject* receiver, QEvent* event)
         // bar's mnemonics of "&Action" and "&Edit": taking the override here
         // lets the key arrive as a key press below.
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (Form1 && ke->modifiers() == Qt::AltModifier &&
-            (ke->key() == Qt::Key_A || ke->key() == Qt::Key_E)) {
+        if (Form1 && ke->modifiers() == Qt::AltModifier && (ke->key() == Qt::Key_A || ke->key() == Qt::Key_E)) {
             event->accept();
             return true;
         }
@@ -203,8 +201,7 @@ bool KorvantApp::preview(QObject* receiver, QEvent* event)
         reporter.run([&] { used = form->FormKeyPress(w, ke); });
         return used;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -42,7 +42,7 @@ struct Services {
     LockKeys& lockKeys;
     CodePage& codePage;
     LocaleNames names;
-    std::string programDir;    // with its trailing separator
+    std::string programDir;  // with its trailing separator
     std::string registryPath;
     // Installed, the pictures and the occupier list live apart from the
     // program (see ProgramFolders); empty means the program folder.

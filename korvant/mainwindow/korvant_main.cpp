@@ -19,12 +19,11 @@ int KorvantMain(KorvantApplication& application, const std::function<void()>& wh
     SystemClock clock;
     SystemLockKeys lockKeys;
     CodePage codePage(CodePage::ForUserLocale());
-    Services services{dialogs, clock, lockKeys, codePage, SystemLocaleNames(codePage),
-                      ProgramDirectory(), DefaultRegistryPath()};
+    Services services{
+        dialogs, clock, lockKeys, codePage, SystemLocaleNames(codePage), ProgramDirectory(), DefaultRegistryPath()};
 
     KorvantApp app(services);
-    QObject::connect(&app, &KorvantApp::programEnds, &application, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(&app, &KorvantApp::programEnds, &application, &QCoreApplication::quit, Qt::QueuedConnection);
     app.CreateWindows();
     // Without a window manager a maximize request is not heard: fill the screen first.
     if (QScreen* screen = QGuiApplication::primaryScreen())

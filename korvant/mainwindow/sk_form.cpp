@@ -10,9 +10,8 @@
 namespace skelvora {
 
 SkForm::SkForm(KorvantApp& a, const QString& caption, bool previewsKeys)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
-      app(a), previewsKeys_(previewsKeys)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), app(a),
+      previewsKeys_(previewsKeys)
 {
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose, false);

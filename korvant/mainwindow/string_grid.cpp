@@ -14,9 +14,9 @@ QColor ColorFromWindows(int32_t value)
         // System colours: the few a catalogue is likely to hold.
         const QPalette pal = QApplication::palette();
         switch (v & 0xFF) {
-        case 5: return pal.color(QPalette::Base);            // window background
-        case 8: return pal.color(QPalette::Text);            // window text
-        case 15: return pal.color(QPalette::Button);         // button face
+        case 5: return pal.color(QPalette::Base);     // window background
+        case 8: return pal.color(QPalette::Text);     // window text
+        case 15: return pal.color(QPalette::Button);  // button face
         case 18: return pal.color(QPalette::ButtonText);
         case 13: return pal.color(QPalette::Highlight);
         case 14: return pal.color(QPalette::HighlightedText);
@@ -32,8 +32,7 @@ int32_t ColorToWindows(const QColor& c)
 }
 
 StringGridModel::StringGridModel(const CodePage& codePage, int columns, QObject* parent)
-    : QAbstractTableModel(parent), codePage_(codePage), columns_(columns),
-      rows_(2, Row(size_t(columns)))
+    : QAbstractTableModel(parent), codePage_(codePage), columns_(columns), rows_(2, Row(size_t(columns)))
 {
 }
 
@@ -52,14 +51,11 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return codePage_.toUnicode(rows_[size_t(index.row()) + 1][size_t(index.column())]);
+    case Qt::DisplayRole: return codePage_.toUnicode(rows_[size_t(index.row()) + 1][size_t(index.column())]);
     case Qt::BackgroundRole:
-        return fixedFirstColumn_ && index.column() == 0 ? QApplication::palette().color(QPalette::Button)
-                                                        : background_;
+        return fixedFirstColumn_ && index.column() == 0 ? QApplication::palette().color(QPalette::Button) : background_;
     case Qt::ForegroundRole:
-        return fixedFirstColumn_ && index.column() == 0 ? QApplication::palette().color(QPalette::ButtonText)
-                                                        : text_;
+        return fixedFirstColumn_ && index.column() == 0 ? QApplication::palette().color(QPalette::ButtonText) : text_;
     default: return {};
     }
 }

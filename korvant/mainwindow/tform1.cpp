@@ -1,11 +1,11 @@
 #include "tform1.h"
+#include "about_box.h"
 #include "korvant_app.h"
 #include "tform2.h"
 #include "tform3.h"
 #include "tform4.h"
 #include "tform6.h"
 #include "tform9.h"
-#include "about_box.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -113,12 +113,10 @@ TForm1::TForm1(KorvantApp& a) : QMainWindow(nullptr), app(a)
     SetCatalogueCommands(false);
 
     auto& rep = app.reporter;
-    connect(StringGrid1, &StringGrid::cellSelected, this, [this](int c, int r) {
-        app.reporter.run([&] { StringGrid1SelectCell(c, r); });
-    });
-    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        PopUpAt(StringGrid1->viewport()->mapToGlobal(p));
-    });
+    connect(StringGrid1, &StringGrid::cellSelected, this,
+            [this](int c, int r) { app.reporter.run([&] { StringGrid1SelectCell(c, r); }); });
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopUpAt(StringGrid1->viewport()->mapToGlobal(p)); });
     rep.connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
     app.cat.AddObserver(this);
 }
@@ -172,13 +170,15 @@ void TForm1::buildMenus()
     Database1->addSeparator();
     SortTitle1 = Database1->addMenu(QStringLiteral("&Sort Title"));
     ByOrigName1 = item(SortTitle1, "By &Primary Name", QKeySequence(Qt::CTRL | Qt::Key_1), &TForm1::ByOrigName1Click);
-    BySlovakName1 = item(SortTitle1, "By &Secondary Name", QKeySequence(Qt::CTRL | Qt::Key_2), &TForm1::BySlovakName1Click);
+    BySlovakName1 =
+        item(SortTitle1, "By &Secondary Name", QKeySequence(Qt::CTRL | Qt::Key_2), &TForm1::BySlovakName1Click);
     ByOccupier1 = item(SortTitle1, "By &ID", QKeySequence(Qt::CTRL | Qt::Key_3), &TForm1::ByOccupier1Click);
     ViewLentFilms1 = Database1->addMenu(QStringLiteral("&View Lent Films"));
     Alllent1 = item(ViewLentFilms1, "A&ll Lent Flims", QKeySequence(Qt::Key_F11), &TForm1::Alllent1Click);
     Occupierslist1 = item(ViewLentFilms1, "&Occupiers List", QKeySequence(Qt::Key_F12), &TForm1::Occupierslist1Click);
     Database1->addSeparator();
-    Recordinformation1 = item(Database1, "Record &Information", QKeySequence(Qt::CTRL | Qt::Key_I), &TForm1::ToolButton19Click);
+    Recordinformation1 =
+        item(Database1, "Record &Information", QKeySequence(Qt::CTRL | Qt::Key_I), &TForm1::ToolButton19Click);
 
     RentRevert1 = menuBar()->addMenu(QStringLiteral("&Action"));
     Rent1 = item(RentRevert1, "R&ent", QKeySequence(Qt::Key_F9), &TForm1::Rent1Click);
@@ -245,7 +245,8 @@ void TForm1::buildToolBar()
     ToolButton14 = button(GlyphIcon("\u2212", red), "Remove record", RemoveRecord1, &TForm1::RemoveRecord1Click);
     ToolBar1->addSeparator();
     ToolButton5 = button(GlyphIcon("A\u2193", blue), "Sort by primary name", ByOrigName1, &TForm1::ByOrigName1Click);
-    ToolButton7 = button(GlyphIcon("B\u2193", blue), "Sort by secondary name", BySlovakName1, &TForm1::BySlovakName1Click);
+    ToolButton7 =
+        button(GlyphIcon("B\u2193", blue), "Sort by secondary name", BySlovakName1, &TForm1::BySlovakName1Click);
     ToolButton9 = button(GlyphIcon("1\u2193", blue), "Sort by ID", ByOccupier1, &TForm1::ByOccupier1Click);
     ToolBar1->addSeparator();
     ToolButton15 = button(GlyphIcon("\u2192", amber), "Rent film", Rent1, &TForm1::Rent1Click);
@@ -254,11 +255,26 @@ void TForm1::buildToolBar()
     ToolButton3 = button(GlyphIcon("\u2261", green), "All lent films", Alllent1, &TForm1::Alllent1Click);
     ToolButton19 = button(GlyphIcon("i", blue), "Record information", Recordinformation1, &TForm1::ToolButton19Click);
 
-    catalogueCommands_ = {ToolButton1, ToolButton2, ToolButton3, ToolButton5, ToolButton7,
-                          ToolButton9, ToolButton10, ToolButton14, ToolButton15, ToolButton16,
-                          ToolButton19, Closedatabase1, Save1, SaveAs1, Printlist1,
-                          Database1->menuAction(), RentRevert1->menuAction(), Properties1,
-                          Recordinformation1, Recordinformation2};
+    catalogueCommands_ = {ToolButton1,
+                          ToolButton2,
+                          ToolButton3,
+                          ToolButton5,
+                          ToolButton7,
+                          ToolButton9,
+                          ToolButton10,
+                          ToolButton14,
+                          ToolButton15,
+                          ToolButton16,
+                          ToolButton19,
+                          Closedatabase1,
+                          Save1,
+                          SaveAs1,
+                          Printlist1,
+                          Database1->menuAction(),
+                          RentRevert1->menuAction(),
+                          Properties1,
+                          Recordinformation1,
+                          Recordinformation2};
     // A disabled menu keeps its items' shortcuts from reaching them.
     for (QAction* a : Database1->actions())
         catalogueCommands_.push_back(a);
@@ -432,9 +448,8 @@ void TForm1::changeEvent(QEvent* event)
 
 MsgAnswer TForm1::AskToSave()
 {
-    const MsgAnswer answer =
-        app.svc.dialogs.messageBox(this, KorvantApp::pathText(app.cat.SavePrompt), kProgramCaption,
-                                   MsgButtons::YesNoCancel, MsgIcon::Exclamation, MsgAnswer::Yes);
+    const MsgAnswer answer = app.svc.dialogs.messageBox(this, KorvantApp::pathText(app.cat.SavePrompt), kProgramCaption,
+                                                        MsgButtons::YesNoCancel, MsgIcon::Exclamation, MsgAnswer::Yes);
     // A failing save throws here, so nothing that relied on it goes on.
     if (answer == MsgAnswer::Yes)
         WriteCatalogue();
@@ -559,12 +574,10 @@ void TForm1::PopupMenu1Popup()
     if (!app.MainWindowActive || app.LentListActive)
         return;
     const bool open = app.cat.DatabaseOpen;
-    for (QAction* a : {AddRecond1, EditRecord1, RemoveRecord3, SortTitle3->menuAction(), ByOrigName2,
-                       BySlovakName2, ByID2, Rent3, Revert3, Viewlentfilms2->menuAction(),
-                       Alllentflims1, Occupierslist2})
+    for (QAction* a : {AddRecond1, EditRecord1, RemoveRecord3, SortTitle3->menuAction(), ByOrigName2, BySlovakName2,
+                       ByID2, Rent3, Revert3, Viewlentfilms2->menuAction(), Alllentflims1, Occupierslist2})
         a->setEnabled(open);
 }
-
 
 void TForm1::ApplyHints(bool hints, bool withShortcuts)
 {
@@ -635,13 +648,13 @@ bool TForm1::WriteCatalogue(WriteMode mode)
             return false;
         const QString question = "The file " + KorvantApp::pathText(cat.DatabaseName) +
                                  " was changed by another program since it was opened or saved. Overwrite it?";
-        if (app.svc.dialogs.messageBox(this, question, kProgramCaption, MsgButtons::YesNo,
-                                       MsgIcon::Exclamation, MsgAnswer::No) != MsgAnswer::Yes)
+        if (app.svc.dialogs.messageBox(this, question, kProgramCaption, MsgButtons::YesNo, MsgIcon::Exclamation,
+                                       MsgAnswer::No) != MsgAnswer::Yes)
             throw Declined();
     }
     // A failing write throws here: Modified and LastUsed stay as they were.
-    cat.Disk = WriteCatalogueFile(cat.DatabasePath, cat.Header, StringGrid1->Cell(1, 0), StringGrid1->Cell(2, 0),
-                                  cat.Table);
+    cat.Disk =
+        WriteCatalogueFile(cat.DatabasePath, cat.Header, StringGrid1->Cell(1, 0), StringGrid1->Cell(2, 0), cat.Table);
     cat.DiskPath = cat.DatabasePath;
     ++CataloguesWritten;
     cat.Modified = false;

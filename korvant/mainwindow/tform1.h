@@ -118,20 +118,18 @@ public:
     std::array<QLabel*, 10> Panels{};
 
     QMenu *File1, *Database1, *RentRevert1, *Program1, *SortTitle1, *ViewLentFilms1;
-    QAction *New1, *Open1, *Closedatabase1, *Save1, *SaveAs1, *Printlist1, *PrintSetup1,
-        *Properties1, *Exit1;
-    QAction *InsertItem1, *EditRecond1, *RemoveRecord1, *ByOrigName1, *BySlovakName1,
-        *ByOccupier1, *Alllent1, *Occupierslist1, *Recordinformation1;
+    QAction *New1, *Open1, *Closedatabase1, *Save1, *SaveAs1, *Printlist1, *PrintSetup1, *Properties1, *Exit1;
+    QAction *InsertItem1, *EditRecond1, *RemoveRecord1, *ByOrigName1, *BySlovakName1, *ByOccupier1, *Alllent1,
+        *Occupierslist1, *Recordinformation1;
     QAction *Rent1, *Revert1, *Settings1, *About1;
 
     QMenu *PopupMenu1, *SortTitle3, *Viewlentfilms2;
-    QAction *AddRecond1, *EditRecord1, *RemoveRecord3, *ByOrigName2, *BySlovakName2, *ByID2,
-        *Rent3, *Revert3, *Alllentflims1, *Occupierslist2, *Recordinformation2;
+    QAction *AddRecond1, *EditRecord1, *RemoveRecord3, *ByOrigName2, *BySlovakName2, *ByID2, *Rent3, *Revert3,
+        *Alllentflims1, *Occupierslist2, *Recordinformation2;
 
     QToolBar* ToolBar1;
-    QAction *ToolButton11, *ToolButton12, *ToolButton1, *ToolButton2, *ToolButton10,
-        *ToolButton14, *ToolButton5, *ToolButton7, *ToolButton9, *ToolButton15, *ToolButton16,
-        *ToolButton3, *ToolButton19;
+    QAction *ToolButton11, *ToolButton12, *ToolButton1, *ToolButton2, *ToolButton10, *ToolButton14, *ToolButton5,
+        *ToolButton7, *ToolButton9, *ToolButton15, *ToolButton16, *ToolButton3, *ToolButton19;
 
     // The pop-up menu opens by itself only while the main window is active.
     bool PopupAutoPopup = false;

@@ -9,10 +9,10 @@ class PrintCanvas;
 
 // One printed list: the first page's header, the column titles and the rows.
 struct PrintedList {
-    QString jobTitle;     // "Skelvora - " + file name
-    QString name;         // x 150
-    QString kind;         // x 1800: "Loan film list" or "Skelvora list"
-    QString printedAt;    // x 3800
+    QString jobTitle;   // "Skelvora - " + file name
+    QString name;       // x 150
+    QString kind;       // x 1800: "Loan film list" or "Skelvora list"
+    QString printedAt;  // x 3800
     QStringList titles;
     std::vector<int> titleX;
     std::vector<int> rowX;
