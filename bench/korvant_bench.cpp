@@ -150,7 +150,7 @@ void BM_RefreshGrid(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshGrid)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -32,4 +32,4 @@ bool TForm1::FormCreate()
     });
 }
 
-} // namespace halvent
+}  // namespace halvent

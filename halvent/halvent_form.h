@@ -26,4 +26,4 @@ private:
     std::string registryPath_;
 };
 
-} // namespace halvent
+}  // namespace halvent

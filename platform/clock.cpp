@@ -47,4 +47,4 @@ QString LongTimeText(const Moment& m)
     return locale.toString(QTime(m.Hour, m.Minute, m.Second), format);
 }
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -30,4 +30,4 @@ LocaleNames SystemLocaleNames(const CodePage& codePage);
 // A time of day in the user's long time format, without a time zone.
 QString LongTimeText(const Moment& m);
 
-} // namespace skelvora
+}  // namespace skelvora

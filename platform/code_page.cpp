@@ -14,7 +14,7 @@ iconv_t Handle(void* p)
     return static_cast<iconv_t>(p);
 }
 const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
-} // namespace
+}  // namespace
 
 CodePage::CodePage(std::string name) : name_(std::move(name))
 {
@@ -163,4 +163,4 @@ QString CodePage::firstUnrepresentable(const QString& text) const
     return QString();
 }
 
-} // namespace skelvora
+}  // namespace skelvora

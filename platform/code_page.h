@@ -32,4 +32,4 @@ private:
     void* fromUtf8_ = nullptr;  // iconv_t
 };
 
-} // namespace skelvora
+}  // namespace skelvora

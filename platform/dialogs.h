@@ -45,4 +45,4 @@ public:
     }
 };
 
-} // namespace skelvora
+}  // namespace skelvora

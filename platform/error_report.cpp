@@ -47,4 +47,4 @@ void ErrorReporter::report(const QString& message) noexcept
     }
 }
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -44,4 +44,4 @@ private:
     Describer describer_;
 };
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -12,4 +12,4 @@ inline std::string WithFullStop(std::string message)
     return message;
 }
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -48,7 +48,7 @@ void RunQuietly(const char* tool, const std::string& arg)
     posix_spawn_file_actions_destroy(&actions);
 }
 
-} // namespace
+}  // namespace
 
 std::string QuoteDesktopExec(const std::string& path)
 {
@@ -157,4 +157,4 @@ bool FileAssociation::WriteAssociation(Registry& registry)
     return ok;
 }
 
-} // namespace skelvora
+}  // namespace skelvora

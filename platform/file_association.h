@@ -34,4 +34,4 @@ public:
 // A path quoted for the Exec key of a desktop entry.
 std::string QuoteDesktopExec(const std::string& path);
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -33,4 +33,4 @@ LockState SystemLockKeys::state() const
     return s;
 }
 
-} // namespace skelvora
+}  // namespace skelvora

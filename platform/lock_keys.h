@@ -27,4 +27,4 @@ public:
     LockState state() const override { return current; }
 };
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -18,4 +18,4 @@ std::string ProgramDirectory()
     return dir;
 }
 
-} // namespace skelvora
+}  // namespace skelvora

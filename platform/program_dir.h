@@ -14,4 +14,4 @@ constexpr const char* kKorvantExecutable = "Korvant.exe";
 constexpr const char* kKorvantExecutable = "Korvant";
 #endif
 
-} // namespace skelvora
+}  // namespace skelvora

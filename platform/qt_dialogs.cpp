@@ -20,7 +20,7 @@ QMessageBox::StandardButton ToQt(MsgAnswer a)
     default: return QMessageBox::Ok;
     }
 }
-} // namespace
+}  // namespace
 
 MsgAnswer QtDialogs::messageBox(QWidget* parent, const QString& text, const QString& caption, MsgButtons buttons,
                                 MsgIcon icon, MsgAnswer defaultButton)
@@ -122,4 +122,4 @@ bool QtDialogs::printerSetup(QWidget* parent, QPrinter& printer)
     return dlg.exec() == QDialog::Accepted;
 }
 
-} // namespace skelvora
+}  // namespace skelvora

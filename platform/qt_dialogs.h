@@ -15,4 +15,4 @@ public:
     bool printerSetup(QWidget* parent, QPrinter& printer) override;
 };
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -106,7 +106,7 @@ const char* RootName(RegistryRoot root)
     return root == RegistryRoot::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CLASSES_ROOT";
 }
 
-} // namespace
+}  // namespace
 
 RegistryFile::Value* RegistryFile::Key::find(std::string_view name)
 {
@@ -381,4 +381,4 @@ void Registry::WriteString(std::string_view name, std::string_view value)
     dirty_ = true;
 }
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -83,4 +83,4 @@ private:
     bool dirty_ = false;
 };
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -82,4 +82,4 @@ const ScriptedDialogs::Shown* ScriptedDialogs::lastMessage() const
     return nullptr;
 }
 
-} // namespace skelvora
+}  // namespace skelvora

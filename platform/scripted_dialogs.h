@@ -49,4 +49,4 @@ private:
     std::optional<QString> nextFile();
 };
 
-} // namespace skelvora
+}  // namespace skelvora

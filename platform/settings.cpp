@@ -19,7 +19,7 @@ const Field kFields[] = {
     {"AutoOpen", &Settings::AutoOpen, true}, {"LastUsed", &Settings::LastUsed, true},
 };
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> ReadSettings(Registry& reg, Settings& s)
 {
@@ -82,4 +82,4 @@ std::string SettingsProblemText(const std::vector<std::string>& names)
            (one ? " is missing or damaged; its default is used" : " are missing or damaged; their defaults are used");
 }
 
-} // namespace skelvora
+}  // namespace skelvora

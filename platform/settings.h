@@ -34,4 +34,4 @@ void WriteSettings(Registry& registry, const Settings& settings);
 // missing or damaged; its default is used", for one name or several.
 std::string SettingsProblemText(const std::vector<std::string>& names);
 
-} // namespace skelvora
+}  // namespace skelvora

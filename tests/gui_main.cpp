@@ -13,7 +13,7 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
         return;
     g_previous(type, context, message);
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

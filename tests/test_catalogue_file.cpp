@@ -56,7 +56,7 @@ void FillWorkedRecords(RecordTable& t)
     b.LastOccupier = "Flat Mate";
 }
 
-} // namespace
+}  // namespace
 
 TEST(CatalogueFile, WorkedExampleWritesExactBytesAndBlanksEmptyTexts)
 {

@@ -84,7 +84,7 @@ struct Log : CatalogueObserver {
 
 const Moment kNow{2026, 12, 11, 14, 5, 7};
 
-} // namespace
+}  // namespace
 
 TEST(CatalogueOperations, AddFillsOnlyTheUntouchedPlaceholder)
 {

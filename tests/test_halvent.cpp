@@ -35,7 +35,7 @@ HalventRun RunHalvent(const std::string& registry, const std::string& dataHome)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Halvent, RunsByItselfAndWritesDefaultsAssociationAndDesktopFiles)
 {

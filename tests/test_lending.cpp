@@ -21,7 +21,7 @@ using testsupport::WriteBytes;
 namespace {
 const int32_t kNow = PackMoment({2026, 12, 11, 14, 5, 7});
 const int kLoan = 779046191;  // 15 March 2003, 9:41:30
-} // namespace
+}  // namespace
 
 class Lending : public AppFixture {
 protected:

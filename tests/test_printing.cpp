@@ -68,7 +68,7 @@ std::vector<std::string> Footer(int page)
             "text " + to_string(W / 2 - 200) + "," + to_string(H - 320) + " Page " + to_string(page)};
 }
 
-} // namespace
+}  // namespace
 
 TEST(PageLayout, ShortLentListDrawsExactlyTheLayout)
 {

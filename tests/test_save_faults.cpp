@@ -17,7 +17,7 @@ namespace {
 struct FaultGuard {
     ~FaultGuard() { SetWriteFaultsForTesting({}); }
 };
-} // namespace
+}  // namespace
 
 class SaveFaults : public AppFixture {
 protected:

@@ -43,4 +43,4 @@ inline void WriteBytes(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
-} // namespace testsupport
+}  // namespace testsupport

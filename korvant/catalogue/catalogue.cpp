@@ -334,4 +334,4 @@ std::string DirectoryPart(const std::string& path)
     return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
 }
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -160,4 +160,4 @@ std::string FileNamePart(const std::string& path);
 // The folder of a path with its trailing separator.
 std::string DirectoryPart(const std::string& path);
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -93,7 +93,7 @@ void AppendText(std::string& out, std::string_view text)
     out += ' ';
 }
 
-} // namespace
+}  // namespace
 
 CatalogueImage ParseCatalogue(std::string_view bytes, const std::string& fileName)
 {
@@ -207,4 +207,4 @@ std::string NormaliseText(std::string_view text)
     return out;
 }
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -40,4 +40,4 @@ bool CanStoreText(std::string_view text);
 // The words of a text as the reader rebuilds them: each followed by one blank.
 std::string NormaliseText(std::string_view text);
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -24,4 +24,4 @@ CatalogueError::CatalogueError(Quote quote)
 {
 }
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -38,4 +38,4 @@ public:
 // byte of 128 and above) written as \xNN.
 std::string EscapeBytes(std::string_view bytes, bool asciiOnly);
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -50,4 +50,4 @@ void SaveOccupierFile(const std::string& path, const std::vector<std::string>& e
     WriteFileAtomically(path, EncodeOccupierList(entries));
 }
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -20,4 +20,4 @@ std::vector<std::string> LoadOccupierFile(const std::string& path);
 // Replaces the file safely; throws FileError "Cannot create file <path>".
 void SaveOccupierFile(const std::string& path, const std::vector<std::string>& entries);
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -128,4 +128,4 @@ std::string RentTimeTextOrEmpty(int32_t packed, const LocaleNames& names)
     }
 }
 
-} // namespace skelvora
+}  // namespace skelvora

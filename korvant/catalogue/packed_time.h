@@ -45,4 +45,4 @@ std::string RentTimeText(int32_t packed, const LocaleNames& names = LocaleNames:
 // The same, but a damaged stored date shows as nothing instead of failing.
 std::string RentTimeTextOrEmpty(int32_t packed, const LocaleNames& names = LocaleNames::English());
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -40,4 +40,4 @@ void RecordTable::DiscardAll()
         p.reset();
 }
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -39,4 +39,4 @@ struct CatalogueHeader {
     int32_t FontColor = int32_t(0xFF000008u);  // the system window-text colour
 };
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -35,4 +35,4 @@ const char* MediaTypeName(int mediaType)
     return names[mediaType];
 }
 
-} // namespace skelvora
+}  // namespace skelvora

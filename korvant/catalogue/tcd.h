@@ -38,4 +38,4 @@ constexpr int kMediaTypeCount = 9;
 // The names the record dialog offers, by MediaType.
 const char* MediaTypeName(int mediaType);
 
-} // namespace skelvora
+}  // namespace skelvora

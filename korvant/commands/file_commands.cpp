@@ -28,7 +28,7 @@ FileDialogOptions CatalogueDialog(FileDialogKind kind, const QString& initialNam
     }
     return o;
 }
-} // namespace
+}  // namespace
 
 bool TForm1::CloseStep()
 {
@@ -180,4 +180,4 @@ void TForm1::SaveAs1Click()
     ShowDatabaseName();
 }
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -69,4 +69,4 @@ void TForm1::ByOccupier1Click()
     RowSort(SortKey::ID);
 }
 
-} // namespace skelvora
+}  // namespace skelvora

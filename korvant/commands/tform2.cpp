@@ -137,4 +137,4 @@ void TForm2::btnCANCELf2Click()
     Close();
 }
 
-} // namespace skelvora
+}  // namespace skelvora

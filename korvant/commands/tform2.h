@@ -44,4 +44,4 @@ private:
     TCD* target_ = nullptr;
 };
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -70,4 +70,4 @@ void TForm8::btnCancelf8Click()
     Close();
 }
 
-} // namespace skelvora
+}  // namespace skelvora

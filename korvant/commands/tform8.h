@@ -24,4 +24,4 @@ public:
     QPushButton *btnOKf8, *btnCancelf8;
 };
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -52,4 +52,4 @@ void TAboutBox::showEvent(QShowEvent* event)
         move(s->availableGeometry().center() - rect().center());
 }
 
-} // namespace skelvora
+}  // namespace skelvora

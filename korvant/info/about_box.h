@@ -20,4 +20,4 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -28,7 +28,7 @@ QPixmap Emblem()
     p.drawRoundedRect(QRectF(24, 10, 18, 12), 2, 2);
     return pm;
 }
-} // namespace
+}  // namespace
 
 QWidget* MakeHeading(const QString& text, QWidget* parent)
 {
@@ -95,4 +95,4 @@ void InfoPage::rule()
     form_->addRow(MakeRule(page_));
 }
 
-} // namespace skelvora
+}  // namespace skelvora

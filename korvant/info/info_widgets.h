@@ -31,4 +31,4 @@ private:
     QFormLayout* form_;
 };
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -138,4 +138,4 @@ void TForm1::ToolButton19Click()
         std::rethrow_exception(pictureError);
 }
 
-} // namespace skelvora
+}  // namespace skelvora

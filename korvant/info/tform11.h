@@ -36,4 +36,4 @@ public:
 const char* InfoTypeText(int mediaType);
 const char* InfoPictureFile(int mediaType);
 
-} // namespace skelvora
+}  // namespace skelvora

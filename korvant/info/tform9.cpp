@@ -119,4 +119,4 @@ void TForm1::Properties1Click()
     app.Form9->ShowProperties(f);
 }
 
-} // namespace skelvora
+}  // namespace skelvora

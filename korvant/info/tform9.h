@@ -40,4 +40,4 @@ public:
 QString SizeText(long long bytes);
 QString FreeCapacityText(int records);
 
-} // namespace skelvora
+}  // namespace skelvora

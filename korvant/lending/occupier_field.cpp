@@ -34,4 +34,4 @@ void MakeOccupierField(QComboBox* combo)
     combo->setEditText(EnterOccupierText());
 }
 
-} // namespace skelvora
+}  // namespace skelvora

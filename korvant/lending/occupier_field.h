@@ -19,4 +19,4 @@ bool IsNoOccupier(const QString& typed);
 // keeps the text as typed.
 void MakeOccupierField(QComboBox* combo);
 
-} // namespace skelvora
+}  // namespace skelvora

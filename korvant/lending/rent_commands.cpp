@@ -54,4 +54,4 @@ void TForm1::Occupierslist1Click()
     app.Form4->ShowList("Occupier: " + app.ui(occupier), [&occupier](const TCD& r) { return r.Occupier == occupier; });
 }
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -73,4 +73,4 @@ void TForm10::btnCANCELf10Click()
     Edit1->clear();
 }
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -24,4 +24,4 @@ public:
     QPushButton *btnOKf10, *btnCANCELf10;
 };
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -247,4 +247,4 @@ bool TForm3::FormKeyPress(QWidget* target, QKeyEvent* event)
     return false;
 }
 
-} // namespace skelvora
+}  // namespace skelvora

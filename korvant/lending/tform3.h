@@ -58,4 +58,4 @@ private:
     int picked_ = -1;  // the entry last picked from the list
 };
 
-} // namespace skelvora
+}  // namespace skelvora

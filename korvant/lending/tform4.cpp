@@ -144,4 +144,4 @@ int TForm4::Fill(const std::function<bool(const TCD&)>& take)
     return taken;
 }
 
-} // namespace skelvora
+}  // namespace skelvora

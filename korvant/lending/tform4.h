@@ -56,4 +56,4 @@ private:
     bool closing_ = false;
 };
 
-} // namespace skelvora
+}  // namespace skelvora

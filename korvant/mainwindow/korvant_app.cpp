@@ -205,4 +205,4 @@ bool KorvantApp::preview(QObject* receiver, QEvent* event)
     }
 }
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -123,4 +123,4 @@ private:
     std::unique_ptr<QPrinter> printer_;
 };
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -16,4 +16,4 @@ bool KorvantApplication::notify(QObject* receiver, QEvent* event)
     return QApplication::notify(receiver, event);
 }
 
-} // namespace skelvora
+}  // namespace skelvora

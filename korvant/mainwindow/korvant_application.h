@@ -14,4 +14,4 @@ public:
     KorvantApp* program = nullptr;
 };
 
-} // namespace skelvora
+}  // namespace skelvora

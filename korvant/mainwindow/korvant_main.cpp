@@ -35,4 +35,4 @@ int KorvantMain(KorvantApplication& application, const std::function<void()>& wh
     return 0;
 }
 
-} // namespace skelvora
+}  // namespace skelvora

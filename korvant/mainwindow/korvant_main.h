@@ -10,4 +10,4 @@ class KorvantApplication;
 // window is on screen (the start-up benchmark ends the program there).
 int KorvantMain(KorvantApplication& application, const std::function<void()>& whenShown = {});
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -87,4 +87,4 @@ QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons, bool centred
     return row;
 }
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -47,4 +47,4 @@ QPushButton* NewButton(const QString& caption, QWidget* parent);
 // lone OK), as every window of the program has it.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons, bool centred = false);
 
-} // namespace skelvora
+}  // namespace skelvora

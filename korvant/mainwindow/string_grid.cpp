@@ -178,4 +178,4 @@ void StringGrid::SelectCell(int column, int row)
         setCurrentIndex(i);
 }
 
-} // namespace skelvora
+}  // namespace skelvora

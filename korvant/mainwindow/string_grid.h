@@ -81,4 +81,4 @@ private:
     bool quiet_ = false;
 };
 
-} // namespace skelvora
+}  // namespace skelvora

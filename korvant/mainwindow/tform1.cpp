@@ -72,7 +72,7 @@ QString Num(long v)
     return QString::number(v);
 }
 
-} // namespace
+}  // namespace
 
 TForm1::TForm1(KorvantApp& a) : QMainWindow(nullptr), app(a)
 {
@@ -671,4 +671,4 @@ bool TForm1::WriteCatalogue(WriteMode mode)
     return true;
 }
 
-} // namespace skelvora
+}  // namespace skelvora

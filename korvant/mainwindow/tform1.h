@@ -162,4 +162,4 @@ private:
     Moment shownMoment_{0, 0, 0, -1, -1, -1};
 };
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -178,7 +178,7 @@ void TForm6::Timer1Timer()
     }
 }
 
-} // namespace skelvora
+}  // namespace skelvora
 
 namespace skelvora {
 
@@ -189,4 +189,4 @@ void TForm1::Settings1Click()
     app.Form6->OpenSettings(app.settings.AutoSave);
 }
 
-} // namespace skelvora
+}  // namespace skelvora

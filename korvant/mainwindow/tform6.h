@@ -43,4 +43,4 @@ private:
     bool autosaveSkipping_ = false;
 };
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -72,4 +72,4 @@ void PrintList(PrintCanvas& c, const PrintedList& l)
     c.endDoc();
 }
 
-} // namespace skelvora
+}  // namespace skelvora

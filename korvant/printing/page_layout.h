@@ -31,4 +31,4 @@ extern const char* const kCreditLines[3];
 void PrintList(PrintCanvas& canvas, const PrintedList& list);
 void PrintPageFooter(PrintCanvas& canvas);
 
-} // namespace skelvora
+}  // namespace skelvora

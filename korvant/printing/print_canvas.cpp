@@ -77,4 +77,4 @@ int QtPrintCanvas::textWidth(const QString& text) const
     return painter_ ? painter_->fontMetrics().horizontalAdvance(text) : 0;
 }
 
-} // namespace skelvora
+}  // namespace skelvora

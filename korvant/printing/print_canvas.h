@@ -50,4 +50,4 @@ private:
     int page_ = 0;
 };
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -184,4 +184,4 @@ void TForm1::PrintSetup1Click()
     app.svc.dialogs.printerSetup(this, app.printer());
 }
 
-} // namespace skelvora
+}  // namespace skelvora

@@ -30,4 +30,4 @@ private:
     void PrintCatalogueList();
 };
 
-} // namespace skelvora
+}  // namespace skelvora

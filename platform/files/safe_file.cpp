@@ -71,7 +71,7 @@ std::string ResolveLinks(const std::string& path)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::string SystemReason(int err)
 {
@@ -224,4 +224,4 @@ std::string ReadWholeFile(const std::string& path, FileIdentity* identity)
     return out;
 }
 
-} // namespace skelvora
+}  // namespace skelvora

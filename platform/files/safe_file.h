@@ -61,4 +61,4 @@ struct WriteFaults {
 void SetWriteFaultsForTesting(const WriteFaults& faults);
 #endif
 
-} // namespace skelvora
+}  // namespace skelvora
