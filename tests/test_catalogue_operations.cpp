@@ -71,7 +71,7 @@ struct Log : CatalogueObserver {
     {
         lines.push_back("lent " + std::to_string(row) + " " + r.Occupier);
     }
-    void LoanEnded(int row, const TCD& before, const TCD&) override
+    void LoanEnded(int row, const TCD& before, const TCD&, int32_t) override
     {
         lines.push_back("returned " + std::to_string(row) + " " + before.Occupier);
     }
@@ -257,14 +257,14 @@ TEST(CatalogueOperations, LendAndEndLoan)
     EXPECT_TRUE(cat.Modified);
 
     cat.Modified = false;
-    cat.EndLoan(alien);
+    cat.EndLoan(alien, kNow);
     EXPECT_EQ(alien.Occupier, "");
     EXPECT_EQ(alien.RentTime, 0);
     EXPECT_EQ(alien.LastOccupier, "Bob");
     EXPECT_EQ(alien.RentCount, 1);
     EXPECT_EQ(cat.LentCount, 0);
     EXPECT_TRUE(cat.Modified);
-    cat.EndLoan(alien);  // not lent: nothing to end
+    cat.EndLoan(alien, kNow);  // not lent: nothing to end
     EXPECT_EQ(cat.LentCount, 0);
     EXPECT_EQ(log.lines, std::vector<std::string>({"changed 1 Alien>Alien", "values 2/0>2/1", "lent 1 Bob",
                                                    "changed 1 Alien>Alien", "values 2/1>2/0", "returned 1 Bob"}));

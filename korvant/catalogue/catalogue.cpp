@@ -198,7 +198,7 @@ void Catalogue::Lend(TCD& record, const std::string& occupier, const Moment& mom
     Modified = true;
 }
 
-void Catalogue::EndLoan(TCD& record)
+void Catalogue::EndLoan(TCD& record, const Moment& moment)
 {
     const int row = RowOf(&record);
     if (row == 0 || !IsLent(record))
@@ -210,7 +210,8 @@ void Catalogue::EndLoan(TCD& record)
     CatalogueValues values = Values();
     values.LentCount -= 1;
     SetValues(values);
-    notify([&](CatalogueObserver& o) { o.LoanEnded(row, before, *Table.at(row)); });
+    const int32_t returnTime = PackMoment(moment);
+    notify([&](CatalogueObserver& o) { o.LoanEnded(row, before, *Table.at(row), returnTime); });
     Modified = true;
 }
 

@@ -37,8 +37,9 @@ public:
     virtual void RowRemoved(int /*row*/, const TCD& /*record*/) {}
     // A rent: record, in row, is now lent (after its RecordChanged).
     virtual void LoanBegun(int /*row*/, const TCD& /*record*/) {}
-    // A return: before held the loan, after does not (after its RecordChanged).
-    virtual void LoanEnded(int /*row*/, const TCD& /*before*/, const TCD& /*after*/) {}
+    // A return at the packed moment returnTime: before held the loan, after
+    // does not (after its RecordChanged).
+    virtual void LoanEnded(int /*row*/, const TCD& /*before*/, const TCD& /*after*/, int32_t /*returnTime*/) {}
     // LastID, LentCount or a colour changed.
     virtual void ValuesChanged(const CatalogueValues& /*before*/, const CatalogueValues& /*after*/) {}
 };
@@ -125,8 +126,8 @@ public:
     // Lends record to occupier at moment: Occupier, RentTime, RentCount,
     // LastOccupier and LentCount.
     void Lend(TCD& record, const std::string& occupier, const Moment& moment);
-    // Ends record's loan; LastOccupier and RentCount stay.
-    void EndLoan(TCD& record);
+    // Ends record's loan at moment; LastOccupier and RentCount stay.
+    void EndLoan(TCD& record, const Moment& moment);
     void SetColors(int32_t gridColor, int32_t fontColor);
 
     // ---- the steps the operations are made of, for undo and redo --------

@@ -42,6 +42,30 @@ int DayOfWeek(int y, int m, int d)
     return (y + y / 4 - y / 100 + y / 400 + t[m - 1] + d) % 7;
 }
 
+int DayNumber(const Moment& m)
+{
+    // Howard Hinnant's days_from_civil.
+    const int y = m.Year - (m.Month <= 2);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m.Month + (m.Month > 2 ? -3 : 9)) + 2) / 5 + m.Day - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+Moment FromDayNumber(int days)
+{
+    days += 719468;
+    const int era = (days >= 0 ? days : days - 146096) / 146097;
+    const int doe = days - era * 146097;
+    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int mp = (5 * doy + 2) / 153;
+    const int day = doy - (153 * mp + 2) / 5 + 1;
+    const int month = mp + (mp < 10 ? 3 : -9);
+    return Moment{yoe + era * 400 + (month <= 2), month, day, 0, 0, 0};
+}
+
 int32_t PackMoment(const Moment& m)
 {
     if (m.Year < 1980 || m.Year > 2099)

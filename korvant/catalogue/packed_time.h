@@ -31,6 +31,9 @@ int32_t PackMoment(const Moment& m);
 Moment UnpackMoment(int32_t packed);
 
 bool IsValidMoment(const Moment& m);
+// Days since 1 January 1970 of the moment's date, for counting days between dates.
+int DayNumber(const Moment& m);
+Moment FromDayNumber(int days);
 int DayOfWeek(int year, int month, int day);  // 0 = Sunday
 
 constexpr std::string_view kLongMomentPattern = "dddd, d. mmmm yyyy, h:mm:ss";

@@ -60,6 +60,7 @@ bool TForm1::CloseStep()
     app.Form3->Close();
     app.Form10->Close();
     cat.Discard();
+    app.journal.Close();
     return true;
 }
 
@@ -102,9 +103,11 @@ bool TForm1::CreateCatalogue(const std::string& primaryTitle, const std::string&
         cat.Header.GridColor = GridColor();
         cat.Header.FontColor = FontColor();
         app.Form9->SetAccessed(app.ui(app.nowText(kShortMomentPattern)));
+        app.journal.StartNew(cat.DatabasePath);
         WriteCatalogue();
     } catch (...) {
         // Nothing was created: the dialog stays and no catalogue is open.
+        app.journal.Close();
         cat.DatabaseOpen = false;
         cat.SetDatabasePath("");
         for (int c = 0; c < 5; ++c)
@@ -134,6 +137,7 @@ void TForm1::Open1Click()
         ReadCatalogue(ReadMode::Open);
     } catch (...) {
         // A file that cannot be read leaves no catalogue open.
+        app.journal.Close();
         cat.SetDatabasePath("");
         ShowNoDatabase();
         throw;

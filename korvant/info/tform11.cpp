@@ -2,15 +2,18 @@
 #include "errors.h"
 #include "info_widgets.h"
 #include "korvant_app.h"
+#include "loan_texts.h"
 #include "tform1.h"
 
 #include <QBitmap>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace skelvora {
@@ -63,11 +66,45 @@ TForm11::TForm11(KorvantApp& a) : SkForm(a, QStringLiteral("Record information")
     general.row(QStringLiteral("Last occupier:"), Label15);
     general.row(QStringLiteral("Rent times:"), Label17);
 
+    // Every loan the journal knows of, beside what the catalogue file keeps.
+    auto* history = new QWidget;
+    auto* hv = new QVBoxLayout(history);
+    HistoryGrid = new QTableWidget(0, 4, history);
+    HistoryGrid->setHorizontalHeaderLabels(
+        {QStringLiteral("Occupier"), QStringLiteral("Lent"), QStringLiteral("Returned"), QStringLiteral("Days")});
+    HistoryGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    HistoryGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    HistoryGrid->verticalHeader()->hide();
+    HistoryGrid->horizontalHeader()->setStretchLastSection(true);
+    HistoryGrid->setWordWrap(false);
+    hv->addWidget(HistoryGrid);
+    PageControl1->addTab(history, QStringLiteral("History"));
+
     btnOKf11 = NewButton(QStringLiteral("&OK"), this);
     auto* v = new QVBoxLayout(this);
     v->addWidget(PageControl1);
     v->addLayout(ButtonRow({btnOKf11}));
     app.reporter.connect(btnOKf11, &QPushButton::clicked, this, [this] { btnOKf11Click(); });
+}
+
+void TForm11::ShowHistory(const std::vector<Loan>& loans, const QString& unavailable)
+{
+    HistoryGrid->setRowCount(0);
+    if (!unavailable.isEmpty()) {
+        HistoryGrid->setRowCount(1);
+        HistoryGrid->setItem(0, 0, new QTableWidgetItem(unavailable));
+        HistoryGrid->setSpan(0, 0, 1, 4);
+        return;
+    }
+    HistoryGrid->clearSpans();
+    HistoryGrid->setRowCount(int(loans.size()));
+    for (int i = 0; i < int(loans.size()); ++i) {
+        const LoanTexts t = TextsOf(app, loans[size_t(i)]);
+        const QString cells[4] = {t.Occupier, t.Lent, t.Returned, t.Days};
+        for (int c = 0; c < 4; ++c)
+            HistoryGrid->setItem(i, c, new QTableWidgetItem(cells[c]));
+    }
+    HistoryGrid->resizeColumnsToContents();
 }
 
 void TForm11::ShowRecord(const TCD& r, const QString& primaryLabel, const QString& secondaryLabel,
@@ -133,6 +170,12 @@ void TForm1::ToolButton19Click()
             pictureError = std::current_exception();
         }
     });
+    if (cat.ForEachWithId(*id, [](const TCD&) {}) > 0) {
+        if (app.journal.status() == LoanJournal::Status::Off)
+            w.ShowHistory({}, QStringLiteral("The loan journal of this catalogue cannot be read."));
+        else
+            w.ShowHistory(app.journal.LoansOf(*id));
+    }
     w.ShowModeless();
     if (pictureError)
         std::rethrow_exception(pictureError);

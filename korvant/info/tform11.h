@@ -2,14 +2,17 @@
 #include "sk_form.h"
 
 #include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
 
 namespace skelvora {
 
 class TCD;
+struct Loan;
 
 // "Record information": everything the catalogue knows about one record.
 class TForm11 : public SkForm {
@@ -23,6 +26,8 @@ public:
     // be read, the text rows are filled all the same and FileError follows.
     void ShowRecord(const TCD& record, const QString& primaryLabel, const QString& secondaryLabel,
                     const std::string& pictureFolder);
+    // The "History" tab: every loan of the record, oldest first.
+    void ShowHistory(const std::vector<Loan>& loans, const QString& unavailable = {});
     // Loads the media-type picture; a missing or unreadable file throws.
     void LoadPicture(const std::string& path);
 
@@ -30,6 +35,7 @@ public:
     QLabel *Label3, *Label4, *Label5, *Label6, *Label7, *Label9, *Label11, *Label13, *Label15, *Label17;
     QLabel* Image3;
     QPushButton* btnOKf11;
+    QTableWidget* HistoryGrid;
 };
 
 // The media-type texts and picture files of this window, by MediaType.

@@ -1,13 +1,23 @@
 #include "tform9.h"
 #include "info_widgets.h"
 #include "korvant_app.h"
+#include "lending_figures.h"
 #include "tform1.h"
 
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -59,12 +69,115 @@ TForm9::TForm9(KorvantApp& a) : SkForm(a, QStringLiteral("Skelvora Properties"),
     summary.row(QStringLiteral("CD in database:"), Label18);
     summary.row(QStringLiteral("Loan CD:"), Label20);
 
+    InfoPage lending(PageControl1, QStringLiteral("Lending"));
+    lendingPage_ = lending.page();
+    LoansLabel = lending.value();
+    OutLabel = lending.value();
+    AverageLabel = lending.value();
+    LongestLabel = lending.value();
+    lending.row(QStringLiteral("Loans so far:"), LoansLabel);
+    lending.row(QStringLiteral("Items out now:"), OutLabel);
+    lending.row(QStringLiteral("Average loan:"), AverageLabel);
+    lending.row(QStringLiteral("Longest loan:"), LongestLabel);
+    auto top = [&](const QString& what) {
+        auto* t = new QTableWidget(0, 2, lendingPage_);
+        t->setHorizontalHeaderLabels({what, QStringLiteral("Loans")});
+        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        t->verticalHeader()->hide();
+        t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        t->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+        t->setMinimumHeight(150);
+        return t;
+    };
+    TopItems = top(QStringLiteral("Most lent items"));
+    TopBorrowers = top(QStringLiteral("Most frequent borrowers"));
+    auto* tops = new QHBoxLayout;
+    tops->addWidget(TopItems);
+    tops->addWidget(TopBorrowers);
+    chartLayout_ = static_cast<QVBoxLayout*>(lendingPage_->layout());
+    chartLayout_->insertLayout(chartLayout_->count() - 1, tops);
+
     btnOKf9 = NewButton(QStringLiteral("&OK"), this);
     auto* v = new QVBoxLayout(this);
     v->addWidget(PageControl1);
     v->addLayout(ButtonRow({btnOKf9}));
     setMinimumWidth(420);
     app.reporter.connect(btnOKf9, &QPushButton::clicked, this, [this] { btnOKf9Click(); });
+}
+
+void TForm9::makeChart()
+{
+    LoansPerMonth = new QBarSet(QStringLiteral("Loans begun"));
+    auto* series = new QBarSeries;
+    series->append(LoansPerMonth);
+    auto* chart = new QChart;
+    chart->addSeries(series);
+    chart->setTitle(QStringLiteral("Loans begun per month, the last 24 months"));
+    chart->legend()->hide();
+    auto* months = new QBarCategoryAxis;
+    chart->addAxis(months, Qt::AlignBottom);
+    series->attachAxis(months);
+    auto* loans = new QValueAxis;
+    loans->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(loans, Qt::AlignLeft);
+    series->attachAxis(loans);
+    Chart = new QChartView(chart, lendingPage_);
+    Chart->setRenderHint(QPainter::Antialiasing);
+    Chart->setMinimumSize(560, 240);
+    chartLayout_->insertWidget(chartLayout_->count() - 1, Chart, 1);
+}
+
+void TForm9::ShowLendingUnavailable(const QString& why)
+{
+    LoansLabel->setText(why);
+    for (QLabel* l : {OutLabel, AverageLabel, LongestLabel})
+        l->clear();
+    TopItems->setRowCount(0);
+    TopBorrowers->setRowCount(0);
+    if (LoansPerMonth)
+        LoansPerMonth->remove(0, LoansPerMonth->count());
+}
+
+void TForm9::ShowLending(const LendingFigures& f)
+{
+    if (!Chart)
+        makeChart();
+    LoansLabel->setText(QString::number(f.LoansSoFar));
+    OutLabel->setText(QString::number(f.OutNow));
+    auto days = [](double d, int decimals) {
+        return QString::number(d, 'f', decimals) + (decimals == 0 && d == 1 ? " day" : " days");
+    };
+    AverageLabel->setText(f.Finished ? days(f.AverageDays, 1) : QStringLiteral("none returned yet"));
+    LongestLabel->setText(f.Finished ? days(f.LongestDays, 0) : QStringLiteral("none returned yet"));
+    auto fill = [this](QTableWidget* t, const std::vector<LendingFigures::Count>& counts) {
+        t->setRowCount(int(counts.size()));
+        for (int i = 0; i < int(counts.size()); ++i) {
+            t->setItem(i, 0, new QTableWidgetItem(app.ui(counts[size_t(i)].Name)));
+            auto* n = new QTableWidgetItem(QString::number(counts[size_t(i)].Loans));
+            n->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            t->setItem(i, 1, n);
+        }
+    };
+    fill(TopItems, f.MostLentItems);
+    fill(TopBorrowers, f.MostFrequentBorrowers);
+
+    QStringList months;
+    const QLocale locale = QLocale::system();
+    int most = 0;
+    LoansPerMonth->remove(0, LoansPerMonth->count());
+    for (size_t i = 0; i < f.PerMonth.size(); ++i) {
+        const int m = (f.FirstMonth - 1 + int(i)) % 12 + 1;
+        const int y = f.FirstYear + (f.FirstMonth - 1 + int(i)) / 12;
+        months << locale.standaloneMonthName(m, QLocale::ShortFormat) + " " +
+                      QString::number(y % 100).rightJustified(2, '0');
+        *LoansPerMonth << f.PerMonth[i];
+        most = std::max(most, f.PerMonth[i]);
+    }
+    QChart* chart = Chart->chart();
+    static_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first())->setCategories(months);
+    auto* loans = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).first());
+    loans->setRange(0, std::max(most, 4));
+    loans->setTickCount(std::min(std::max(most, 4), 8) + 1);
 }
 
 void TForm9::ShowProperties(const CatalogueFacts& f)
@@ -116,6 +229,10 @@ void TForm1::Properties1Click()
     f.Modified = moment(PackMoment({tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec}));
     f.Records = StringGrid1->RowCount() - 1;
     f.Lent = cat.LentCount;
+    if (app.journal.status() == LoanJournal::Status::Off)
+        app.Form9->ShowLendingUnavailable(QStringLiteral("The loan journal of this catalogue cannot be read."));
+    else
+        app.Form9->ShowLending(FiguresOf(app.journal.AllLoans(), cat, app.svc.clock.now()));
     app.Form9->ShowProperties(f);
 }
 

@@ -4,8 +4,14 @@
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
+class QChartView;
+class QBarSet;
+class QVBoxLayout;
 
 namespace skelvora {
+
+struct LendingFigures;
 
 // What the properties window shows of the open catalogue.
 struct CatalogueFacts {
@@ -26,6 +32,9 @@ public:
 
     void FormCreate();
     void ShowProperties(const CatalogueFacts& facts);
+    // The "Lending" tab, from the loan journal; or why there is nothing to show.
+    void ShowLending(const LendingFigures& figures);
+    void ShowLendingUnavailable(const QString& why);
     void btnOKf9Click() { Close(); }
     // The "Accessed:" value, written by the reader and by New too.
     void SetAccessed(const QString& text);
@@ -34,6 +43,16 @@ public:
     QLabel *Label5, *Label9, *Label10, *Label12, *Label13, *Label25;
     QLabel *Label16, *Label18, *Label20, *Label23;
     QPushButton* btnOKf9;
+    QLabel *LoansLabel, *OutLabel, *AverageLabel, *LongestLabel;
+    QTableWidget *TopItems, *TopBorrowers;
+    // Made the first time it is needed: Qt Charts is not part of the start.
+    QChartView* Chart = nullptr;
+    QBarSet* LoansPerMonth = nullptr;
+
+private:
+    void makeChart();
+    QWidget* lendingPage_ = nullptr;
+    QVBoxLayout* chartLayout_ = nullptr;
 };
 
 // "K KB (B bytes)" and "F/1999 (P%)".

@@ -50,7 +50,7 @@ void TForm10::btnOKf10Click()
     if (auto id = ConvertId(Edit1->text().toStdString())) {
         const int found = cat.ForEachWithId(*id, [&](TCD& r) {
             if (IsLent(r)) {
-                cat.EndLoan(r);
+                cat.EndLoan(r, app.svc.clock.now());
             } else {
                 dialogs.notify(this, QStringLiteral("Film is no lent"), QStringLiteral("Revert film"),
                                MsgIcon::Information);

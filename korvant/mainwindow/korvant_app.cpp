@@ -1,6 +1,7 @@
 #include "korvant_app.h"
 #include "about_box.h"
 #include "korvant_application.h"
+#include "loan_history.h"
 #include "print_canvas.h"
 #include "sk_form.h"
 #include "tform1.h"
@@ -22,8 +23,10 @@
 
 namespace skelvora {
 
-KorvantApp::KorvantApp(Services services) : svc(std::move(services)), reporter(svc.dialogs)
+KorvantApp::KorvantApp(Services services)
+    : svc(std::move(services)), reporter(svc.dialogs), journal([this] { return svc.clock.now(); })
 {
+    cat.AddObserver(&journal);
     reporter.setDescriber([this](const std::exception& e) -> std::optional<QString> {
         auto* error = dynamic_cast<const CatalogueError*>(&e);
         if (!error || !error->quote())
@@ -39,7 +42,9 @@ KorvantApp::~KorvantApp()
 {
     if (auto* a = dynamic_cast<KorvantApplication*>(QCoreApplication::instance()); a && a->program == this)
         a->program = nullptr;
+    cat.RemoveObserver(&journal);
     // Windows go in the reverse order of their creation.
+    LoanHistory.reset();
     Form11.reset();
     Form10.reset();
     Form9.reset();
@@ -72,6 +77,7 @@ void KorvantApp::CreateWindows()
     reporter.run([this] { Form9->FormCreate(); });
     Form10 = std::make_unique<TForm10>(*this);
     Form11 = std::make_unique<TForm11>(*this);
+    LoanHistory = std::make_unique<LoanHistoryWindow>(*this);
 }
 
 QPrinter& KorvantApp::printer()

@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "error_report.h"
 #include "errors.h"
+#include "loan_journal.h"
 #include "lock_keys.h"
 #include "occupier_file.h"
 #include "settings.h"
@@ -33,6 +34,7 @@ class TForm9;
 class TForm10;
 class TForm11;
 class TAboutBox;
+class LoanHistoryWindow;
 class PrintCanvas;
 
 // What the program takes from its surroundings; tests pass scripted ones.
@@ -64,6 +66,8 @@ public:
     ErrorReporter reporter;
 
     Catalogue cat;
+    // Every loan of the open catalogue, in its side file; it listens to cat.
+    LoanJournal journal;
     Settings settings;
     bool MainWindowActive = false;
     bool LentListActive = false;
@@ -83,6 +87,8 @@ public:
     std::unique_ptr<TForm9> Form9;
     std::unique_ptr<TForm10> Form10;
     std::unique_ptr<TForm11> Form11;
+    // Windows of our own, after the eleven.
+    std::unique_ptr<LoanHistoryWindow> LoanHistory;
 
     // The one printer object; Print Setup chooses it for later jobs.
     QPrinter& printer();

@@ -183,6 +183,9 @@ void TForm1::buildMenus()
     RentRevert1 = menuBar()->addMenu(QStringLiteral("&Action"));
     Rent1 = item(RentRevert1, "R&ent", QKeySequence(Qt::Key_F9), &TForm1::Rent1Click);
     Revert1 = item(RentRevert1, "Re&vert", QKeySequence(Qt::Key_F10), &TForm1::Revert1Click);
+    RentRevert1->addSeparator();
+    LoanHistory1 =
+        item(RentRevert1, "Loan &history...", QKeySequence(Qt::CTRL | Qt::Key_H), &TForm1::LoanHistory1Click);
 
     Program1 = menuBar()->addMenu(QStringLiteral("&Program"));
     Settings1 = item(Program1, "&Settings", QKeySequence(Qt::Key_F2), &TForm1::Settings1Click);
@@ -618,12 +621,25 @@ void TForm1::ReadCatalogue(ReadMode mode)
 
     SetCatalogueCommands(true);
     ShowPosition();
+    OpenJournal();
 
     if (mode == ReadMode::Open) {
         app.Form9->SetAccessed(app.ui(app.nowText(kShortMomentPattern)));
         app.settings.LastUsed = cat.DatabasePath;
         app.Form6->EnableAutoOpen();
     }
+}
+
+void TForm1::OpenJournal()
+{
+    try {
+        app.journal.Open(app.cat.DatabasePath);
+    } catch (const JournalError& e) {
+        app.reporter.report(QString::fromUtf8(e.what()) +
+                            ". The catalogue is open without its loan history, and the journal file is left as it is");
+    }
+    app.journal.Reconcile(app.cat);
+    app.journal.TakeEdits();  // what the file says is no change to take back
 }
 
 bool TForm1::ChangedOnDisk() const
@@ -658,16 +674,27 @@ bool TForm1::WriteCatalogue(WriteMode mode)
     cat.DiskPath = cat.DatabasePath;
     ++CataloguesWritten;
     cat.Modified = false;
-    std::exception_ptr occupierFailure;
+    // The occupier list and the loan journal follow the catalogue file; a
+    // failure of either is reported, and the catalogue counts as saved.
+    std::exception_ptr occupierFailure, journalFailure;
     try {
         SaveOccupierFile(app.occupierFilePath(), app.Form3->OccupierEntries());
     } catch (...) {
         occupierFailure = std::current_exception();
     }
+    try {
+        app.journal.Commit(cat.DatabasePath);
+    } catch (...) {
+        journalFailure = std::current_exception();
+    }
     app.Form6->EnableAutoOpen();
     app.settings.LastUsed = cat.DatabasePath;
+    if (occupierFailure && journalFailure)
+        app.reporter.run([&] { std::rethrow_exception(journalFailure); });
     if (occupierFailure)
         std::rethrow_exception(occupierFailure);
+    if (journalFailure)
+        std::rethrow_exception(journalFailure);
     return true;
 }
 

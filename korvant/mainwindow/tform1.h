@@ -1,6 +1,7 @@
 #pragma once
 #include "catalogue.h"
 #include "dialogs.h"
+#include "loan_journal.h"
 #include "lock_keys.h"
 #include "packed_time.h"
 #include "string_grid.h"
@@ -68,9 +69,14 @@ public:
     // "Primary name:" and "Secondary name:" for the record dialogs and windows.
     QString TitleLabel(int column) const;
     void PopUpAt(const QPoint& globalPos);
+    // Selects, as a click would, the record a loan of the journal belongs to.
+    void SelectRecordOf(const Loan& loan);
 
     // The catalogue file with the window steps around the codec.
     void ReadCatalogue(ReadMode mode);
+    // The loan journal of the catalogue just read, reconciled with it; one
+    // that cannot be read is reported and the catalogue stays open without it.
+    void OpenJournal();
     // False when autosave left alone a file another program changed. Throws
     // Declined when the user chose not to overwrite such a file.
     bool WriteCatalogue(WriteMode mode = WriteMode::Command);
@@ -100,6 +106,7 @@ public:
     void Revert1Click();
     void Alllent1Click();
     void Occupierslist1Click();
+    void LoanHistory1Click();
     // Information, printing, settings.
     void ToolButton19Click();
     void Properties1Click();
@@ -122,6 +129,7 @@ public:
     QAction *InsertItem1, *EditRecond1, *RemoveRecord1, *ByOrigName1, *BySlovakName1, *ByOccupier1, *Alllent1,
         *Occupierslist1, *Recordinformation1;
     QAction *Rent1, *Revert1, *Settings1, *About1;
+    QAction* LoanHistory1;
 
     QMenu *PopupMenu1, *SortTitle3, *Viewlentfilms2;
     QAction *AddRecond1, *EditRecord1, *RemoveRecord3, *ByOrigName2, *BySlovakName2, *ByID2, *Rent3, *Revert3,

@@ -1,0 +1,418 @@
+// The journal file: reading, writing and reading back its history.
+#include "errors.h"
+#include "loan_journal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace skelvora {
+
+namespace {
+
+std::string Schema()
+{
+    return "PRAGMA application_id = " + std::to_string(LoanJournal::kApplicationId) +
+           ";"
+           "PRAGMA user_version = " +
+           std::to_string(LoanJournal::kSchemaVersion) +
+           ";"
+           "CREATE TABLE loans ("
+           " id INTEGER PRIMARY KEY,"
+           " record_id INTEGER NOT NULL,"
+           " primary_name BLOB NOT NULL,"
+           " secondary_name BLOB NOT NULL,"
+           " occupier BLOB NOT NULL,"
+           " rent_time INTEGER NOT NULL,"  // packed, as the catalogue holds it
+           " lent_at TEXT,"                // ISO 8601 local time; NULL: unknown
+           " lent_how TEXT NOT NULL,"      // 'rent' or 'found'
+           " returned_at TEXT,"            // NULL while out
+           " returned_how TEXT,"           // NULL while out; 'return', 'unknown', 'removed'
+           " due_date TEXT);"              // ISO 8601 date; NULL: none
+           "CREATE INDEX loans_by_record ON loans(record_id);"
+           "CREATE INDEX loans_out ON loans(returned_how) WHERE returned_how IS NULL;";
+}
+
+const char* const kColumns = "id, record_id, primary_name, secondary_name, occupier, rent_time, lent_how, "
+                             "returned_at, returned_how, due_date";
+
+const char* EndName(LoanEnd end)
+{
+    switch (end) {
+    case LoanEnd::Returned: return "return";
+    case LoanEnd::Unknown: return "unknown";
+    case LoanEnd::Removed: return "removed";
+    case LoanEnd::Out: break;
+    }
+    return nullptr;
+}
+
+Loan LoanFromRow(const SqliteStatement& s)
+{
+    Loan l;
+    l.Key = s.integer(0);
+    l.RecordId = int32_t(s.integer(1));
+    l.PrimaryName = s.text(2);
+    l.SecondaryName = s.text(3);
+    l.Occupier = s.text(4);
+    l.RentTime = int32_t(s.integer(5));
+    l.Start = s.text(6) == "found" ? LoanStart::Found : LoanStart::Rent;
+    l.ReturnTime = PackedFromIso(s.text(7));
+    if (s.isNull(8)) {
+        l.End = LoanEnd::Out;
+    } else {
+        const std::string how = s.text(8);
+        l.End = how == "return" ? LoanEnd::Returned : how == "removed" ? LoanEnd::Removed : LoanEnd::Unknown;
+    }
+    l.DueDate = PackedFromIso(s.text(9));
+    return l;
+}
+
+// Binds a loan's values to ?1..?10 of an insert or update.
+void BindLoan(SqliteStatement& s, const Loan& l)
+{
+    s.bind(1, int64_t(l.RecordId));
+    s.bindBlob(2, l.PrimaryName);
+    s.bindBlob(3, l.SecondaryName);
+    s.bindBlob(4, l.Occupier);
+    s.bind(5, int64_t(l.RentTime));
+    const std::string lentAt = IsoMoment(l.RentTime);
+    if (lentAt.empty())
+        s.bindNull(6);
+    else
+        s.bind(6, lentAt);
+    s.bind(7, l.Start == LoanStart::Found ? std::string_view("found") : std::string_view("rent"));
+    if (l.IsOut()) {
+        s.bindNull(8);
+        s.bindNull(9);
+    } else {
+        const std::string at = IsoMoment(l.ReturnTime);
+        if (at.empty())
+            s.bindNull(8);
+        else
+            s.bind(8, at);
+        s.bind(9, std::string_view(EndName(l.End)));
+    }
+    const std::string due = IsoDate(l.DueDate);
+    if (due.empty())
+        s.bindNull(10);
+    else
+        s.bind(10, due);
+}
+
+std::string TempNameBeside(const std::string& target)
+{
+    static std::mt19937_64 rng{std::random_device{}()};
+    const auto slash = target.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%012llx", (unsigned long long)(rng() & 0xFFFFFFFFFFFFull));
+    return dir + "." + base + suffix + ".tmp";
+}
+
+void SyncFolderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Refuses what is no plain file before SQLite sees it (a named pipe would block).
+bool Exists(const std::string& path, const std::string& shownName)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return false;
+        throw JournalError("Cannot open the loan journal " + shownName + ": " + SystemReason(errno));
+    }
+    if (!S_ISREG(st.st_mode))
+        throw JournalError("Cannot open the loan journal " + shownName + ": it is not a plain file");
+    return true;
+}
+
+}  // namespace
+
+// ---- opening and closing -------------------------------------------------------
+
+void LoanJournal::Open(const std::string& cataloguePath)
+{
+    Close();
+    path_ = readFrom_ = PathFor(cataloguePath);
+    status_ = Status::Ready;
+    try {
+        if (!Exists(path_, path_))
+            return;
+        SqliteDatabase db(path_, SqliteDatabase::Mode::ReadWrite);
+        readOpenLoans(db);
+    } catch (const JournalError&) {
+        // Never written while it cannot be read: the user may want it back.
+        entries_.clear();
+        status_ = Status::Off;
+        throw;
+    }
+}
+
+void LoanJournal::OpenBytes(std::string_view bytes, const std::string& name)
+{
+    Close();
+    path_ = name;
+    status_ = Status::Ready;
+    try {
+        SqliteDatabase db = SqliteDatabase::FromBytes(bytes, name);
+        readOpenLoans(db);
+    } catch (const JournalError&) {
+        entries_.clear();
+        status_ = Status::Off;
+        throw;
+    }
+}
+
+void LoanJournal::StartNew(const std::string& cataloguePath)
+{
+    Close();
+    path_ = PathFor(cataloguePath);
+    status_ = Status::Ready;
+    struct stat st;
+    replaceFile_ = ::lstat(path_.c_str(), &st) == 0;
+}
+
+void LoanJournal::readOpenLoans(SqliteDatabase& db)
+{
+    if (db.pragma("application_id") != kApplicationId)
+        db.fail("it is not a loan journal of Skelvora");
+    const int64_t version = db.pragma("user_version");
+    if (version < 1 || version > kSchemaVersion)
+        db.fail("it was written by another version of Skelvora (schema " + std::to_string(version) + ")");
+    SqliteStatement s =
+        db.prepare(std::string("SELECT ") + kColumns + " FROM loans WHERE returned_how IS NULL ORDER BY id");
+    while (s.step())
+        entries_.push_back(Entry{LoanFromRow(s), nextSerial_++, false, false});
+}
+
+void LoanJournal::ReadFrom(const std::string& journalFile)
+{
+    entries_.clear();
+    edits_.clear();
+    replaceFile_ = true;
+    status_ = Status::Ready;
+    readFrom_.clear();
+    try {
+        if (!Exists(journalFile, journalFile))
+            return;
+        readFrom_ = journalFile;
+        SqliteDatabase db(journalFile, SqliteDatabase::Mode::ReadWrite);
+        readOpenLoans(db);
+    } catch (const JournalError&) {
+        entries_.clear();
+        status_ = Status::Off;
+        throw;
+    }
+}
+
+// ---- saving -----------------------------------------------------------------------------
+
+void LoanJournal::write(SqliteDatabase& db)
+{
+    db.exec("BEGIN IMMEDIATE");
+    std::vector<std::pair<uint64_t, int64_t>> inserted;
+    try {
+        SqliteStatement insert = db.prepare(
+            "INSERT INTO loans (record_id, primary_name, secondary_name, occupier, rent_time, lent_at, lent_how, "
+            "returned_at, returned_how, due_date) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+        SqliteStatement update = db.prepare(
+            "UPDATE loans SET record_id = ?1, primary_name = ?2, secondary_name = ?3, occupier = ?4, rent_time = ?5, "
+            "lent_at = ?6, lent_how = ?7, returned_at = ?8, returned_how = ?9, due_date = ?10 WHERE id = ?11");
+        SqliteStatement remove = db.prepare("DELETE FROM loans WHERE id = ?1");
+        for (const Entry& e : entries_) {
+            if (e.deleted) {
+                if (e.loan.Key != 0)
+                    remove.bind(1, e.loan.Key).run();
+            } else if (e.loan.Key == 0) {
+                BindLoan(insert, e.loan);
+                insert.run();
+                inserted.emplace_back(e.serial, db.lastInsertId());
+            } else if (e.dirty) {
+                BindLoan(update, e.loan);
+                update.bind(11, e.loan.Key);
+                update.run();
+            }
+        }
+        db.exec("COMMIT");
+    } catch (...) {
+        try {
+            db.exec("ROLLBACK");
+        } catch (...) {
+        }
+        throw;
+    }
+    // Written: the keys are known, nothing is dirty, and the loans that ended
+    // or went need no place in memory any more.
+    for (const auto& [serial, key] : inserted) {
+        find(serial)->loan.Key = key;
+        keys_.emplace_back(serial, key);
+    }
+    std::erase_if(entries_, [](const Entry& e) { return e.deleted || !e.loan.IsOut(); });
+    for (Entry& e : entries_)
+        e.dirty = false;
+    ++generation_;
+}
+
+void LoanJournal::Commit(const std::string& cataloguePath)
+{
+    const std::string target = PathFor(cataloguePath);
+    if (status_ == Status::Off) {
+        path_ = target;  // still off: nothing of it is known
+        return;
+    }
+    if (status_ != Status::Ready)
+        return;
+    const bool elsewhere = target != path_;
+    const bool fresh = elsewhere || replaceFile_;
+    const bool haveSaved = !readFrom_.empty() && Exists(readFrom_, readFrom_);
+    if (!fresh && haveSaved) {
+        SqliteDatabase db(target, SqliteDatabase::Mode::ReadWrite);
+        write(db);
+        return;
+    }
+    if (!haveSaved && !HasPending()) {
+        // Nothing to keep: no file, and none left behind of another catalogue.
+        if (fresh && ::unlink(target.c_str()) != 0 && errno != ENOENT)
+            throw JournalError("Cannot remove the old loan journal " + target + ": " + SystemReason(errno));
+        path_ = target;
+        readFrom_.clear();
+        replaceFile_ = false;
+        return;
+    }
+    // A new file, made beside its place and renamed there once complete, so
+    // the place holds the old journal or the new one, never half of one.
+    const std::string temp = TempNameBeside(target);
+    try {
+        if (haveSaved) {
+            SqliteDatabase from(readFrom_, SqliteDatabase::Mode::ReadWrite);
+            from.copyTo(temp);
+        }
+        SqliteDatabase db(temp, SqliteDatabase::Mode::Create);
+        if (!haveSaved)
+            db.exec(Schema().c_str());
+        write(db);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        ::unlink((temp + "-journal").c_str());
+        throw;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        throw JournalError("Cannot create the loan journal " + target + ": " + SystemReason(err));
+    }
+    SyncFolderOf(target);
+    path_ = readFrom_ = target;
+    replaceFile_ = false;
+}
+
+// ---- history -------------------------------------------------------------------------------
+
+std::vector<Loan> LoanJournal::query(const char* where, int32_t recordId) const
+{
+    std::vector<Loan> out;
+    if (status_ == Status::Ready && !readFrom_.empty() && Exists(readFrom_, readFrom_)) {
+        SqliteDatabase db(readFrom_, SqliteDatabase::Mode::ReadWrite);
+        SqliteStatement s = db.prepare(std::string("SELECT ") + kColumns + " FROM loans" + where);
+        if (where[0])
+            s.bind(1, int64_t(recordId));
+        while (s.step())
+            out.push_back(LoanFromRow(s));
+    }
+    // What is not saved yet takes the place of what the file says.
+    for (const Entry& e : entries_) {
+        if (where[0] && e.loan.RecordId != recordId && e.loan.Key == 0)
+            continue;
+        auto it = e.loan.Key == 0
+                      ? out.end()
+                      : std::find_if(out.begin(), out.end(), [&](const Loan& l) { return l.Key == e.loan.Key; });
+        if (e.deleted) {
+            if (it != out.end())
+                out.erase(it);
+        } else if (it != out.end()) {
+            *it = e.loan;
+        } else if (!where[0] || e.loan.RecordId == recordId) {
+            out.push_back(e.loan);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Loan& a, const Loan& b) { return uint32_t(a.RentTime) < uint32_t(b.RentTime); });
+    return out;
+}
+
+std::vector<Loan> LoanJournal::LoansOf(int32_t recordId) const
+{
+    return query(" WHERE record_id = ?1", recordId);
+}
+
+std::vector<Loan> LoanJournal::AllLoans() const
+{
+    return query("", 0);
+}
+
+// ---- moments in the file ---------------------------------------------------------------------
+
+std::string IsoMoment(int32_t packed)
+{
+    if (packed == 0)
+        return {};
+    try {
+        const Moment m = UnpackMoment(packed);
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", m.Year, m.Month, m.Day, m.Hour, m.Minute,
+                      m.Second);
+        return buf;
+    } catch (const InvalidMoment&) {
+        return {};
+    }
+}
+
+std::string IsoDate(int32_t packed)
+{
+    const std::string moment = IsoMoment(packed);
+    return moment.empty() ? moment : moment.substr(0, 10);
+}
+
+int32_t PackedFromIso(std::string_view iso)
+{
+    auto number = [&](size_t at, size_t len) {
+        int v = 0;
+        if (at + len > iso.size())
+            return -1;
+        for (size_t i = at; i < at + len; ++i) {
+            if (iso[i] < '0' || iso[i] > '9')
+                return -1;
+            v = v * 10 + (iso[i] - '0');
+        }
+        return v;
+    };
+    if (iso.size() != 10 && iso.size() != 19)
+        return 0;
+    Moment m{number(0, 4), number(5, 2), number(8, 2), 0, 0, 0};
+    if (iso[4] != '-' || iso[7] != '-')
+        return 0;
+    if (iso.size() == 19) {
+        if (iso[10] != 'T' || iso[13] != ':' || iso[16] != ':')
+            return 0;
+        m.Hour = number(11, 2);
+        m.Minute = number(14, 2);
+        m.Second = number(17, 2);
+    }
+    return IsValidMoment(m) ? PackMoment(m) : 0;
+}
+
+}  // namespace skelvora

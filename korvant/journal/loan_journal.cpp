@@ -1,0 +1,265 @@
+#include "loan_journal.h"
+#include "catalogue_file.h"
+
+#include <algorithm>
+
+namespace skelvora {
+
+bool Loan::IsLoanOf(const TCD& record) const
+{
+    return IsOut() && RecordId == record.ID && RentTime == record.RentTime &&
+           NormaliseText(Occupier) == NormaliseText(record.Occupier);
+}
+
+LoanJournal::LoanJournal(std::function<Moment()> now) : now_(std::move(now)) {}
+
+// ---- opening and closing -------------------------------------------------------
+
+void LoanJournal::Close()
+{
+    status_ = Status::Closed;
+    path_.clear();
+    readFrom_.clear();
+    replaceFile_ = false;
+    entries_.clear();
+    edits_.clear();
+    keys_.clear();
+    nextDueDate_ = 0;
+}
+
+// ---- reconciling -----------------------------------------------------------------
+
+void LoanJournal::Reconcile(const Catalogue& cat)
+{
+    if (status_ != Status::Ready)
+        return;
+    std::vector<uint64_t> matched;
+    for (int k = 1; k < cat.Header.RowCount; ++k) {
+        const TCD* r = cat.Table.at(k);
+        if (!r || !IsLent(*r))
+            continue;
+        // Duplicate IDs are told apart by their rent time and occupier.
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+            return !e.deleted && e.loan.IsLoanOf(*r) &&
+                   std::find(matched.begin(), matched.end(), e.serial) == matched.end();
+        });
+        if (it != entries_.end()) {
+            matched.push_back(it->serial);
+            continue;
+        }
+        Loan found;
+        found.RecordId = r->ID;
+        found.PrimaryName = r->PrimaryName;
+        found.SecondaryName = r->SecondaryName;
+        found.Occupier = r->Occupier;
+        found.RentTime = r->RentTime;
+        found.Start = LoanStart::Found;
+        add(found);
+        matched.push_back(entries_.back().serial);
+    }
+    const int32_t noticed = PackMoment(now_());
+    for (Entry& e : entries_) {
+        if (e.deleted || !e.loan.IsOut() || std::find(matched.begin(), matched.end(), e.serial) != matched.end())
+            continue;
+        Loan closed = e.loan;
+        closed.End = LoanEnd::Unknown;
+        closed.ReturnTime = noticed;
+        change(e, closed);
+    }
+}
+
+// ---- the catalogue's events ------------------------------------------------------------
+
+void LoanJournal::LoanBegun(int, const TCD& record)
+{
+    if (status_ != Status::Ready)
+        return;
+    Loan l;
+    l.RecordId = record.ID;
+    l.PrimaryName = record.PrimaryName;
+    l.SecondaryName = record.SecondaryName;
+    l.Occupier = record.Occupier;
+    l.RentTime = record.RentTime;
+    l.DueDate = nextDueDate_;
+    nextDueDate_ = 0;
+    add(l);
+}
+
+void LoanJournal::LoanEnded(int, const TCD& before, const TCD&, int32_t returnTime)
+{
+    if (status_ != Status::Ready)
+        return;
+    Entry* e = findOpen(before);
+    if (!e) {
+        // A loan the journal never heard of ends: it was there all the same.
+        Loan found;
+        found.RecordId = before.ID;
+        found.PrimaryName = before.PrimaryName;
+        found.SecondaryName = before.SecondaryName;
+        found.Occupier = before.Occupier;
+        found.RentTime = before.RentTime;
+        found.Start = LoanStart::Found;
+        add(found);
+        e = &entries_.back();
+    }
+    Loan ended = e->loan;
+    ended.End = LoanEnd::Returned;
+    ended.ReturnTime = returnTime;
+    change(*e, ended);
+}
+
+void LoanJournal::RowRemoved(int, const TCD& record)
+{
+    if (status_ != Status::Ready || !IsLent(record))
+        return;
+    if (Entry* e = findOpen(record)) {
+        Loan ended = e->loan;
+        ended.End = LoanEnd::Removed;
+        ended.ReturnTime = PackMoment(now_());
+        change(*e, ended);
+    }
+}
+
+// ---- entries and their edits ------------------------------------------------------------
+
+LoanJournal::Entry* LoanJournal::find(uint64_t serial)
+{
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), serial,
+                               [](const Entry& e, uint64_t s) { return e.serial < s; });
+    return it != entries_.end() && it->serial == serial ? &*it : nullptr;
+}
+
+LoanJournal::Entry* LoanJournal::findOpen(const TCD& record)
+{
+    // The newest one when there are several.
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+        if (!it->deleted && it->loan.IsLoanOf(record))
+            return &*it;
+    return nullptr;
+}
+
+const Loan* LoanJournal::OpenLoanOf(const TCD& record) const
+{
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+        if (!it->deleted && it->loan.IsLoanOf(record))
+            return &it->loan;
+    return nullptr;
+}
+
+void LoanJournal::add(const Loan& loan)
+{
+    Entry e{loan, nextSerial_++, true, false};
+    entries_.push_back(e);
+    edits_.push_back(Edit{e.serial, std::nullopt, e, generation_});
+}
+
+void LoanJournal::change(Entry& entry, const Loan& loan)
+{
+    const Entry before = entry;
+    entry.loan = loan;
+    entry.dirty = true;
+    edits_.push_back(Edit{entry.serial, before, entry, generation_});
+}
+
+std::vector<LoanJournal::Edit> LoanJournal::TakeEdits()
+{
+    std::vector<Edit> out;
+    out.swap(edits_);
+    return out;
+}
+
+void LoanJournal::Revert(const Edit& edit)
+{
+    set(edit.serial, edit.before, edit.generation == generation_);
+}
+
+void LoanJournal::Reapply(const Edit& edit)
+{
+    set(edit.serial, edit.after, edit.generation == generation_);
+}
+
+void LoanJournal::set(uint64_t serial, std::optional<Entry> state, bool exact)
+{
+    if (status_ != Status::Ready)
+        return;
+    Entry* current = find(serial);
+    int64_t key = current ? current->loan.Key : 0;
+    if (!current)
+        for (const auto& [s, k] : keys_)
+            if (s == serial)
+                key = k;
+    if (!state) {
+        // The loan should not be there: unwritten, it simply goes; written
+        // by a save since, it is taken out of the file with the next one.
+        if (current && current->loan.Key == 0) {
+            entries_.erase(entries_.begin() + (current - entries_.data()));
+        } else if (current) {
+            current->deleted = current->dirty = true;
+        } else if (key != 0) {
+            Entry gone;
+            gone.loan.Key = key;
+            gone.serial = serial;
+            gone.deleted = gone.dirty = true;
+            entries_.insert(std::lower_bound(entries_.begin(), entries_.end(), serial,
+                                             [](const Entry& e, uint64_t s) { return e.serial < s; }),
+                            gone);
+        }
+        return;
+    }
+    Entry next = *state;
+    if (!exact) {
+        // A save came between: the file holds some state of it by now.
+        next.loan.Key = key != 0 ? key : next.loan.Key;
+        next.dirty = true;
+        next.deleted = false;
+    }
+    if (current)
+        *current = next;
+    else
+        entries_.insert(std::lower_bound(entries_.begin(), entries_.end(), serial,
+                                         [](const Entry& e, uint64_t s) { return e.serial < s; }),
+                        next);
+}
+
+LoanJournal::Snapshot LoanJournal::TakeSnapshot() const
+{
+    return Snapshot{status_, path_, readFrom_, entries_, replaceFile_};
+}
+
+void LoanJournal::PutBack(const Snapshot& s)
+{
+    status_ = s.status;
+    path_ = s.path;
+    readFrom_ = s.readFrom;
+    entries_ = s.entries;
+    replaceFile_ = s.replaceFile;
+    edits_.clear();
+}
+
+// ---- what is not saved yet -----------------------------------------------------------------
+
+bool LoanJournal::HasPending() const
+{
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [](const Entry& e) { return e.dirty || e.deleted || e.loan.Key == 0; });
+}
+
+std::vector<LoanJournal::Entry> LoanJournal::Pending() const
+{
+    std::vector<Entry> out;
+    for (const Entry& e : entries_)
+        if (e.dirty || e.deleted || e.loan.Key == 0)
+            out.push_back(e);
+    return out;
+}
+
+std::vector<Loan> LoanJournal::OpenLoans() const
+{
+    std::vector<Loan> out;
+    for (const Entry& e : entries_)
+        if (!e.deleted && e.loan.IsOut())
+            out.push_back(e.loan);
+    return out;
+}
+
+}  // namespace skelvora

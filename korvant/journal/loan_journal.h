@@ -1,0 +1,168 @@
+#pragma once
+// The loan journal: every loan of a catalogue, kept for ever in a SQLite file
+// beside it ("films.fmd" has "films.fmd.loans"). The catalogue file stays
+// exactly what it would be without it; the journal is written in the same
+// save, after the catalogue file, and reconciled with it when it is read.
+#include "catalogue.h"
+#include "packed_time.h"
+#include "sqlite_db.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skelvora {
+
+// How the journal learnt of a loan's beginning.
+enum class LoanStart { Rent, Found };
+// How the journal learnt of its end.
+enum class LoanEnd {
+    Out,       // still out
+    Returned,  // returned in this program
+    Unknown,   // the catalogue no longer shows it lent: returned, moment unknown
+    Removed,   // its record was removed while it was out
+};
+
+struct Loan {
+    int64_t Key = 0;  // its row in the journal file; 0 until it is written
+    int32_t RecordId = 0;
+    // The record's texts at the time, code-page bytes as stored.
+    std::string PrimaryName;
+    std::string SecondaryName;
+    std::string Occupier;
+    int32_t RentTime = 0;    // packed, the record's RentTime while out; 0: unknown
+    int32_t ReturnTime = 0;  // packed: returned, or noticed to be back; 0 while out
+    LoanStart Start = LoanStart::Rent;
+    LoanEnd End = LoanEnd::Out;
+    int32_t DueDate = 0;  // packed, the day it is due back at 0:00; 0: none
+
+    bool IsOut() const { return End == LoanEnd::Out; }
+    // Whether this open loan is the one record shows: by ID, rent time and
+    // occupier (read back from a file a name carries a trailing blank).
+    bool IsLoanOf(const TCD& record) const;
+    bool operator==(const Loan&) const = default;
+};
+
+class LoanJournal : public CatalogueObserver {
+public:
+    enum class Status {
+        Closed,  // no catalogue
+        Ready,
+        Off,  // the file is damaged or foreign: nothing is read or written
+    };
+    // One in-memory loan: every open loan, and every loan changed since the last save.
+    struct Entry {
+        Loan loan;
+        uint64_t serial = 0;   // names it for the whole run, saved or not
+        bool dirty = false;    // differs from the file
+        bool deleted = false;  // to be taken out of the file (an undone rent)
+        bool operator==(const Entry&) const = default;
+    };
+    // One change of the entries, which undo can take back and redo again.
+    struct Edit {
+        uint64_t serial = 0;
+        std::optional<Entry> before, after;
+        unsigned generation = 0;  // saves before it
+    };
+
+    // now gives the current moment, for loans found ended or removed.
+    explicit LoanJournal(std::function<Moment()> now);
+
+    static std::string PathFor(const std::string& cataloguePath) { return cataloguePath + ".loans"; }
+    // What a file of ours says it is.
+    static constexpr int64_t kApplicationId = 0x536B4C6A;  // "SkLj"
+    static constexpr int64_t kSchemaVersion = 1;
+
+    Status status() const { return status_; }
+    const std::string& path() const { return path_; }
+
+    // A catalogue was read: its journal's open loans are read (a missing file
+    // is an empty journal). A damaged or foreign file throws JournalError
+    // naming it, and the journal stays off for this catalogue.
+    void Open(const std::string& cataloguePath);
+    // Bytes in memory instead of a file (the fuzzer).
+    void OpenBytes(std::string_view bytes, const std::string& name);
+    // A new catalogue has no journal yet; one left at its path by another
+    // catalogue is removed with the first save.
+    void StartNew(const std::string& cataloguePath);
+    // Close and Open drop whatever was not saved.
+    void Close();
+
+    // The catalogue file is the truth: a lent record without an open loan
+    // gets one found in the catalogue; an open loan that no record shows is
+    // closed, returned at an unknown moment noticed now.
+    void Reconcile(const Catalogue& catalogue);
+
+    // Writes what changed since the last save, in one transaction, into the
+    // journal of cataloguePath; when that is another catalogue's path (Save
+    // As), the journal is first copied there. Nothing to write and no journal
+    // yet: no file. A failure throws JournalError and keeps everything to write.
+    void Commit(const std::string& cataloguePath);
+
+    bool HasPending() const;
+    // What the next save writes, in the order it would be written.
+    std::vector<Entry> Pending() const;
+    std::vector<Loan> OpenLoans() const;
+    // Every loan of the records with this ID, oldest first; the journal file
+    // and what is not saved yet.
+    std::vector<Loan> LoansOf(int32_t recordId) const;
+    std::vector<Loan> AllLoans() const;
+
+    // The due date the next rent gets (0: none).
+    void SetNextDueDate(int32_t dueDate) { nextDueDate_ = dueDate; }
+    // The open loan record shows, if the journal knows it.
+    const Loan* OpenLoanOf(const TCD& record) const;
+
+    // Undo and redo: the edits since the last call, and their taking back.
+    std::vector<Edit> TakeEdits();
+    void Revert(const Edit& edit);
+    void Reapply(const Edit& edit);
+    // For a restore: the whole in-memory state, put back as it was.
+    struct Snapshot {
+        Status status;
+        std::string path, readFrom;
+        std::vector<Entry> entries;
+        bool replaceFile;
+    };
+    Snapshot TakeSnapshot() const;
+    void PutBack(const Snapshot& snapshot);
+    // A restore: the journal of the catalogue becomes the one at journalFile
+    // (a backup's), written over the live one with the next save.
+    void ReadFrom(const std::string& journalFile);
+
+    // ---- CatalogueObserver ----
+    void LoanBegun(int row, const TCD& record) override;
+    void LoanEnded(int row, const TCD& before, const TCD& after, int32_t returnTime) override;
+    void RowRemoved(int row, const TCD& record) override;
+
+private:
+    Entry* find(uint64_t serial);
+    Entry* findOpen(const TCD& record);
+    void set(uint64_t serial, std::optional<Entry> state, bool exact);
+    void change(Entry& entry, const Loan& loan);
+    void add(const Loan& loan);
+    void readOpenLoans(SqliteDatabase& db);
+    std::vector<Loan> query(const char* where, int32_t recordId) const;
+    void write(SqliteDatabase& db);
+
+    std::function<Moment()> now_;
+    Status status_ = Status::Closed;
+    std::string path_;          // the journal file this catalogue has
+    std::string readFrom_;      // where the saved loans are read from (the path, or a backup's file)
+    bool replaceFile_ = false;  // the file at path_ is not ours to keep
+    std::vector<Entry> entries_;
+    std::vector<Edit> edits_;
+    std::vector<std::pair<uint64_t, int64_t>> keys_;  // serial -> row written this run
+    uint64_t nextSerial_ = 1;
+    unsigned generation_ = 0;
+    int32_t nextDueDate_ = 0;
+};
+
+// Moments as the journal file keeps them: ISO 8601 local time and date.
+std::string IsoMoment(int32_t packed);  // "" for 0 or no valid moment
+std::string IsoDate(int32_t packed);
+int32_t PackedFromIso(std::string_view iso);  // 0 when it is none
+
+}  // namespace skelvora

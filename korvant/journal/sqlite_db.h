@@ -1,0 +1,77 @@
+#pragma once
+// A thin hold on SQLite's C API: a database and its prepared statements,
+// closed when they go, every failure a JournalError.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace skelvora {
+
+// A loan journal that cannot be read or written; the message names the file.
+class JournalError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* db, std::string_view sql, const std::string& fileName);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    SqliteStatement& bind(int index, int64_t value);
+    SqliteStatement& bind(int index, std::string_view text);  // as a text value
+    SqliteStatement& bindBlob(int index, std::string_view bytes);
+    SqliteStatement& bindNull(int index);
+    // True while there is a row to read; false at the end.
+    bool step();
+    // Runs a statement that returns no rows, then makes it ready again.
+    void run();
+    void reset();
+
+    bool isNull(int column) const;
+    int64_t integer(int column) const;
+    std::string text(int column) const;  // text or blob, bytes as stored
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    std::string fileName_;
+};
+
+class SqliteDatabase {
+public:
+    enum class Mode { ReadWrite, Create };
+    // Opens an existing database (ReadWrite) or makes a new one (Create),
+    // with SQLite's defensive settings on.
+    SqliteDatabase(const std::string& path, Mode mode);
+    // A database held in memory, made from the bytes of a file (for the fuzzer).
+    static SqliteDatabase FromBytes(std::string_view bytes, const std::string& name);
+    ~SqliteDatabase();
+    SqliteDatabase(SqliteDatabase&& other) noexcept;
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    void exec(const char* sql);
+    SqliteStatement prepare(std::string_view sql) { return SqliteStatement(db_, sql, fileName_); }
+    int64_t lastInsertId() const;
+    int64_t pragma(const char* name);  // an integer pragma's value
+    // Copies this whole database into a new file at path (SQLite's backup).
+    void copyTo(const std::string& path);
+    const std::string& fileName() const { return fileName_; }
+
+    [[noreturn]] void fail(const std::string& what) const;
+
+private:
+    SqliteDatabase() = default;
+    void configure();
+    sqlite3* db_ = nullptr;
+    std::string fileName_;
+};
+
+}  // namespace skelvora

@@ -1,0 +1,23 @@
+#pragma once
+#include "loan_journal.h"
+
+#include <QString>
+
+namespace skelvora {
+
+class KorvantApp;
+
+// How the windows and lists show a loan of the journal.
+struct LoanTexts {
+    QString Occupier;
+    QString Lent;      // the moment it began, or "unknown"
+    QString Returned;  // the moment, "still out", or how it ended
+    QString Days;      // whole days out, empty when the beginning is not known
+    int DaysValue = -1;
+};
+LoanTexts TextsOf(const KorvantApp& app, const Loan& loan);
+
+// A packed date as "3. December 2026".
+QString DateText(const KorvantApp& app, int32_t packed);
+
+}  // namespace skelvora

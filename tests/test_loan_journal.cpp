@@ -1,0 +1,367 @@
+// The loan journal without any window: loans follow the catalogue's rents and
+// returns, reach the file only with a save, and the catalogue file is the truth.
+#include "catalogue.h"
+#include "loan_journal.h"
+#include "sqlite_db.h"
+#include "test_support.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace skelvora;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+
+namespace {
+
+const Moment kMonday{2026, 12, 7, 10, 0, 0};
+const Moment kFriday{2026, 12, 11, 18, 30, 0};
+
+TCD Rec(int id, const std::string& primary, const std::string& occupier = "", int32_t rentTime = 0)
+{
+    TCD r;
+    r.ID = id;
+    r.PrimaryName = primary;
+    r.Occupier = r.LastOccupier = occupier;
+    r.RentTime = rentTime;
+    r.RentCount = occupier.empty() ? 0 : 1;
+    return r;
+}
+
+// A catalogue with its journal listening, as the program has them.
+struct Shelf {
+    Moment now = kFriday;
+    Catalogue cat;
+    LoanJournal journal{[this] { return now; }};
+    std::string path;
+
+    Shelf(const std::string& cataloguePath, const std::vector<TCD>& records) : path(cataloguePath)
+    {
+        cat.Header.RowCount = int(std::max<size_t>(records.size(), 1)) + 1;
+        cat.Table.reset(1).ClearAll();
+        for (size_t i = 0; i < records.size(); ++i)
+            cat.Table.reset(int(i) + 1) = records[i];
+        cat.Header.LastID = int(records.size());
+        cat.DatabaseOpen = true;
+        cat.CountLent();
+        cat.AddObserver(&journal);
+    }
+    ~Shelf() { cat.RemoveObserver(&journal); }
+    // What the program does after reading the catalogue.
+    void open()
+    {
+        journal.Open(path);
+        journal.Reconcile(cat);
+    }
+    TCD& row(int k) { return *cat.Table.at(k); }
+};
+
+std::vector<std::string> Describe(const std::vector<Loan>& loans)
+{
+    std::vector<std::string> out;
+    for (const Loan& l : loans) {
+        std::string d = std::to_string(l.RecordId) + " " + l.Occupier + " " + IsoMoment(l.RentTime);
+        d += l.Start == LoanStart::Found ? " found" : " rent";
+        switch (l.End) {
+        case LoanEnd::Out: d += " out"; break;
+        case LoanEnd::Returned: d += " returned " + IsoMoment(l.ReturnTime); break;
+        case LoanEnd::Unknown: d += " back, noticed " + IsoMoment(l.ReturnTime); break;
+        case LoanEnd::Removed: d += " removed " + IsoMoment(l.ReturnTime); break;
+        }
+        out.push_back(d);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(LoanJournal, LendReturnAndLendAgainAcrossSaves)
+{
+    TempDir dir;
+    const std::string path = dir.file("films.fmd");
+    {
+        Shelf s(path, {Rec(1, "Alien"), Rec(2, "Brazil")});
+        s.open();
+        s.journal.Commit(path);
+        EXPECT_FALSE(std::filesystem::exists(path + ".loans"));  // nothing lent: no side file
+
+        s.now = kMonday;
+        s.cat.Lend(s.row(1), "Eva", s.now);
+        EXPECT_FALSE(std::filesystem::exists(path + ".loans"));  // written with the catalogue only
+        s.journal.Commit(path);
+        ASSERT_TRUE(std::filesystem::exists(path + ".loans"));
+        EXPECT_FALSE(s.journal.HasPending());
+    }
+    {
+        // Another run: the catalogue file says Alien is out to Eva.
+        Shelf s(path, {Rec(1, "Alien ", "Eva ", PackMoment(kMonday)), Rec(2, "Brazil ")});
+        s.open();
+        EXPECT_FALSE(s.journal.HasPending());  // the journal agrees with the file
+        s.cat.EndLoan(s.row(1), kFriday);
+        s.cat.Lend(s.row(1), "Bob", kFriday);
+        s.journal.Commit(path);
+        EXPECT_EQ(Describe(s.journal.LoansOf(1)),
+                  (std::vector<std::string>{"1 Eva 2026-12-07T10:00:00 rent returned 2026-12-11T18:30:00",
+                                            "1 Bob 2026-12-11T18:30:00 rent out"}));
+        EXPECT_TRUE(s.journal.LoansOf(2).empty());
+        EXPECT_EQ(s.journal.AllLoans().size(), 2u);
+    }
+}
+
+TEST(LoanJournal, TheCatalogueFileIsTheTruth)
+{
+    const int32_t t1 = PackMoment({2026, 11, 2, 9, 0, 0});
+    const int32_t t2 = PackMoment({2026, 11, 20, 17, 45, 10});
+    struct Case {
+        const char* what;
+        std::vector<TCD> before;  // what the journal learnt, saved
+        std::vector<TCD> file;    // what the catalogue file says now
+        std::vector<std::string> loans;
+    } cases[] = {
+        {"lent in the file but not in the journal",
+         {Rec(1, "A"), Rec(2, "B")},
+         {Rec(1, "A"), Rec(2, "B", "Eva ", t1)},
+         {"2 Eva  2026-11-02T09:00:00 found out"}},
+        {"open in the journal, returned in the file",
+         {Rec(1, "A", "Eva", t1)},
+         {Rec(1, "A")},
+         {"1 Eva 2026-11-02T09:00:00 found back, noticed 2026-12-11T18:30:00"}},
+        {"open in the journal, its record gone",
+         {Rec(1, "A"), Rec(2, "B", "Eva", t1)},
+         {Rec(1, "A")},
+         {"2 Eva 2026-11-02T09:00:00 found back, noticed 2026-12-11T18:30:00"}},
+        {"lent again elsewhere: the old loan ends, the new one is found",
+         {Rec(1, "A", "Eva", t1)},
+         {Rec(1, "A", "Bob ", t2)},
+         {"1 Eva 2026-11-02T09:00:00 found back, noticed 2026-12-11T18:30:00", "1 Bob  2026-11-20T17:45:10 found out"}},
+        {"duplicate IDs told apart by rent time and occupier",
+         {Rec(7, "A", "Eva", t1), Rec(7, "B", "Bob", t2)},
+         {Rec(7, "A"), Rec(7, "B", "Bob ", t2)},
+         {"7 Eva 2026-11-02T09:00:00 found back, noticed 2026-12-11T18:30:00", "7 Bob 2026-11-20T17:45:10 found out"}},
+        {"a name read back with its trailing blank is the same occupier",
+         {Rec(1, "A", "Eva", t1)},
+         {Rec(1, "A ", "Eva ", t1)},
+         {"1 Eva 2026-11-02T09:00:00 found out"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.file("films.fmd");
+        {
+            Shelf s(path, c.before);
+            s.open();
+            s.journal.Commit(path);
+        }
+        Shelf s(path, c.file);
+        s.open();
+        s.journal.Commit(path);
+        EXPECT_EQ(Describe(s.journal.AllLoans()), c.loans) << c.what;
+        // And it stays so: the next reading finds nothing to mend.
+        Shelf again(path, c.file);
+        again.open();
+        EXPECT_FALSE(again.journal.HasPending()) << c.what;
+    }
+}
+
+TEST(LoanJournal, RemovingALentRecordEndsItsLoan)
+{
+    TempDir dir;
+    Shelf s(dir.file("films.fmd"), {Rec(1, "A"), Rec(2, "B")});
+    s.open();
+    s.now = kMonday;
+    s.cat.Lend(s.row(2), "Eva", kMonday);
+    s.now = kFriday;
+    s.cat.RemoveRow(2);
+    EXPECT_EQ(Describe(s.journal.AllLoans()),
+              std::vector<std::string>{"2 Eva 2026-12-07T10:00:00 rent removed 2026-12-11T18:30:00"});
+}
+
+TEST(LoanJournal, CloseWithoutSavingLeavesNoTrace)
+{
+    TempDir dir;
+    const std::string path = dir.file("films.fmd");
+    Shelf s(path, {Rec(1, "A"), Rec(2, "B", "Eva", PackMoment(kMonday))});
+    s.open();
+    s.journal.Commit(path);
+    const std::string saved = ReadBytes(path + ".loans");
+    s.cat.Lend(s.row(1), "Bob", kFriday);
+    s.cat.EndLoan(s.row(2), kFriday);
+    s.journal.Close();
+    EXPECT_EQ(ReadBytes(path + ".loans"), saved);
+    Shelf again(path, {Rec(1, "A"), Rec(2, "B", "Eva", PackMoment(kMonday))});
+    again.open();
+    EXPECT_EQ(Describe(again.journal.AllLoans()), std::vector<std::string>{"2 Eva 2026-12-07T10:00:00 found out"});
+}
+
+TEST(LoanJournal, DamagedOrForeignJournalIsReportedAndNeverWritten)
+{
+    TempDir dir;
+    {
+        SqliteDatabase other(dir.file("foreign"), SqliteDatabase::Mode::Create);
+        other.exec("CREATE TABLE loans (x); PRAGMA application_id = 42;");
+    }
+    {
+        SqliteDatabase newer(dir.file("newer"), SqliteDatabase::Mode::Create);
+        newer.exec("PRAGMA application_id = 1399540842; PRAGMA user_version = 9; CREATE TABLE loans (x);");
+    }
+    std::string valid;
+    {
+        Shelf s(dir.file("valid.fmd"), {Rec(1, "A", "Eva", PackMoment(kMonday))});
+        s.open();
+        s.journal.Commit(dir.file("valid.fmd"));
+        valid = ReadBytes(dir.file("valid.fmd.loans"));
+    }
+    std::string truncated = valid.substr(0, valid.size() / 2);
+    std::string scribbled = valid;
+    for (size_t i = 100; i < scribbled.size(); i += 7)
+        scribbled[i] = char(scribbled[i] ^ 0x5A);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"not a database", "these are not the loans you are looking for", "file is not a database"},
+        {"a foreign database", ReadBytes(dir.file("foreign")), "it is not a loan journal of Skelvora"},
+        {"a newer version's", ReadBytes(dir.file("newer")), "another version of Skelvora"},
+        {"cut in half", truncated, ""},
+        {"scribbled over", scribbled, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file("films.fmd");
+        WriteBytes(path + ".loans", c.bytes);
+        Shelf s(path, {Rec(1, "A"), Rec(2, "B", "Eva", PackMoment(kMonday))});
+        try {
+            s.open();
+            // A damaged page may only show once it is read: reading all must fail then.
+            s.journal.AllLoans();
+            if (std::string(c.reason).empty() && s.journal.status() == LoanJournal::Status::Ready) {
+                ADD_FAILURE() << c.what << ": read without a word";
+                continue;
+            }
+            ADD_FAILURE() << c.what;
+        } catch (const JournalError& e) {
+            EXPECT_NE(std::string(e.what()).find(path + ".loans"), std::string::npos) << c.what;
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.what << ": " << e.what();
+        }
+        s.cat.Lend(s.row(1), "Bob", kFriday);
+        s.journal.Commit(path);
+        EXPECT_EQ(ReadBytes(path + ".loans"), c.bytes) << c.what;
+    }
+    // Not a file at all: refused before SQLite would wait on it.
+    const std::string path = dir.file("pipe.fmd");
+    ASSERT_EQ(mkfifo((path + ".loans").c_str(), 0600), 0);
+    Shelf s(path, {Rec(1, "A")});
+    EXPECT_THROW(s.open(), JournalError);
+    EXPECT_EQ(s.journal.status(), LoanJournal::Status::Off);
+}
+
+TEST(LoanJournal, AFailedWriteKeepsWhatWasToBeWritten)
+{
+    TempDir dir;
+    const std::string path = dir.file("films.fmd");
+    Shelf s(path, {Rec(1, "A"), Rec(2, "B")});
+    s.open();
+    s.cat.Lend(s.row(1), "Eva", kMonday);
+    s.journal.Commit(path);
+    s.cat.Lend(s.row(2), "Bob", kFriday);
+    const auto pending = s.journal.Pending();
+    // SQLite cannot make its rollback journal where a folder stands.
+    std::filesystem::create_directory(path + ".loans-journal");
+    EXPECT_THROW(s.journal.Commit(path), JournalError);
+    EXPECT_EQ(s.journal.Pending(), pending);
+    std::filesystem::remove(path + ".loans-journal");
+    s.journal.Commit(path);
+    EXPECT_FALSE(s.journal.HasPending());
+    EXPECT_EQ(s.journal.AllLoans().size(), 2u);
+}
+
+TEST(LoanJournal, SaveAsCarriesTheJournalAndNewLeavesNoneOfAnotherCatalogue)
+{
+    TempDir dir;
+    const std::string path = dir.file("films.fmd");
+    Shelf s(path, {Rec(1, "A"), Rec(2, "B")});
+    s.open();
+    s.cat.Lend(s.row(1), "Eva", kMonday);
+    s.journal.Commit(path);
+    const std::string saved = ReadBytes(path + ".loans");
+    s.cat.Lend(s.row(2), "Bob", kFriday);
+    s.journal.Commit(dir.file("copy.fmd"));
+    EXPECT_EQ(ReadBytes(path + ".loans"), saved);  // the old catalogue's journal as it was
+    LoanJournal copy([] { return kFriday; });
+    copy.Open(dir.file("copy.fmd"));
+    EXPECT_EQ(copy.OpenLoans().size(), 2u);
+    EXPECT_EQ(s.journal.path(), dir.file("copy.fmd.loans"));
+
+    // New over a catalogue: its old journal goes with the first save.
+    Shelf fresh(path, {});
+    fresh.journal.StartNew(path);
+    fresh.journal.Commit(path);
+    EXPECT_FALSE(std::filesystem::exists(path + ".loans"));
+}
+
+// A save loop killed at random moments: the journal is always a whole one,
+// the one before the last save or the one after it.
+TEST(LoanJournal, KilledSavesLeaveTheOldOrTheNewJournal)
+{
+    TempDir dir;
+    const std::string path = dir.file("films.fmd");
+    std::mt19937 rng(11);
+    for (int round = 0; round < 40; ++round) {
+        std::filesystem::remove(path + ".loans");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Every save adds one returned loan and one open one.
+            Shelf s(path, {Rec(1, "A")});
+            s.journal.StartNew(path);
+            for (int i = 0;; ++i) {
+                s.cat.Lend(s.row(1), "Occupier " + std::to_string(i), kMonday);
+                s.journal.Commit(path);
+                s.cat.EndLoan(s.row(1), kFriday);
+            }
+        }
+        usleep(2000 + rng() % 60000);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!std::filesystem::exists(path + ".loans"))
+            continue;  // killed before the first save
+        LoanJournal j([] { return kFriday; });
+        ASSERT_NO_THROW(j.Open(path)) << "round " << round;
+        const auto loans = j.AllLoans();
+        ASSERT_FALSE(loans.empty());
+        // Loans 0..n-2 returned, the last one out: no save was half done.
+        for (size_t i = 0; i < loans.size(); ++i) {
+            EXPECT_EQ(loans[i].Occupier, "Occupier " + std::to_string(i));
+            EXPECT_EQ(loans[i].IsOut(), i + 1 == loans.size()) << "round " << round << " loan " << i;
+        }
+    }
+}
+
+TEST(LoanJournal, MomentsInTheFileAreIsoTexts)
+{
+    struct Case {
+        int32_t packed;
+        const char* moment;
+        const char* date;
+    } cases[] = {
+        {PackMoment({2003, 3, 15, 9, 41, 30}), "2003-03-15T09:41:30", "2003-03-15"},
+        {PackMoment({2044, 1, 1, 0, 0, 0}), "2044-01-01T00:00:00", "2044-01-01"},
+        {0, "", ""},
+        {1, "", ""},  // no valid moment
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsoMoment(c.packed), c.moment);
+        EXPECT_EQ(IsoDate(c.packed), c.date);
+        if (*c.moment) {
+            EXPECT_EQ(PackedFromIso(c.moment), c.packed);
+        }
+    }
+    EXPECT_EQ(PackedFromIso("2026-12-03"), PackMoment({2026, 12, 3, 0, 0, 0}));
+    for (const char* bad : {"", "2026-13-01", "2026-02-30", "2026-12-03T25:00:00", "x026-12-03", "2026/12/03"})
+        EXPECT_EQ(PackedFromIso(bad), 0) << bad;
+}
