@@ -10,9 +10,9 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DSKELVORA_FUZZ=ON -DSKELVORA_GUI=
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
 mkdir -p build-fuzz/findings
-declare -A seeds=([catalogue_reader]=fmd [occupier_reader]=ocp [registry_reader]=reg)
+declare -A seeds=([catalogue_reader]=fmd [occupier_reader]=ocp [registry_reader]=reg [journal_reader]=loans)
 pids=()
-for target in catalogue_reader occupier_reader registry_reader; do
+for target in catalogue_reader occupier_reader registry_reader journal_reader; do
   corpus=build-fuzz/corpus/$target
   mkdir -p "$corpus"
   cp tests/data/*."${seeds[$target]}" "$corpus/" 2>/dev/null || true
