@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QLatin1String>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -38,6 +39,10 @@ public:
     // Confirmed: the printer holds the user's choices.
     virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
     virtual bool printerSetup(QWidget* parent, QPrinter& printer) = 0;
+    // A message with buttons of its own; returns the index of the one
+    // pressed, or -1 when the box was closed.
+    virtual int choice(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon,
+                       const QStringList& buttons) = 0;
 
     void notify(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon)
     {

@@ -7,6 +7,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
+#include <vector>
 
 namespace skelvora {
 
@@ -111,6 +113,27 @@ bool QtDialogs::printDialog(QWidget* parent, QPrinter& printer)
     dlg.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
     return dlg.exec() == QDialog::Accepted;
+}
+
+int QtDialogs::choice(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon,
+                      const QStringList& buttons)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    box.setIcon(icon == MsgIcon::Stop          ? QMessageBox::Critical
+                : icon == MsgIcon::Information ? QMessageBox::Information
+                                               : QMessageBox::Warning);
+    std::vector<QAbstractButton*> made;
+    for (int i = 0; i < buttons.size(); ++i)
+        made.push_back(box.addButton(buttons[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+    if (!made.empty())
+        box.setDefaultButton(static_cast<QPushButton*>(made.front()));
+    box.exec();
+    for (size_t i = 0; i < made.size(); ++i)
+        if (box.clickedButton() == made[i])
+            return int(i);
+    return -1;
 }
 
 bool QtDialogs::printerSetup(QWidget* parent, QPrinter& printer)

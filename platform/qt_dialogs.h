@@ -13,6 +13,8 @@ public:
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
     bool printerSetup(QWidget* parent, QPrinter& printer) override;
+    int choice(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon,
+               const QStringList& buttons) override;
 };
 
 }  // namespace skelvora

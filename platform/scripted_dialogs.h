@@ -13,7 +13,7 @@ namespace skelvora {
 // dialog without one is cancelled.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Open, Save, Color, Print, PrintSetup };
+    enum class Kind { Message, Open, Save, Color, Print, PrintSetup, Choice };
     struct Shown {
         Kind kind;
         QString text;     // the box's text, or the file dialog's title
@@ -22,6 +22,7 @@ public:
         MsgIcon icon = MsgIcon::Information;
         MsgAnswer defaultButton = MsgAnswer::Ok;
         FileDialogOptions file;
+        QStringList choices = {};  // a choice box's buttons
     };
 
     std::vector<Shown> shown;
@@ -29,6 +30,7 @@ public:
     std::deque<QString> files;  // an empty name cancels the dialog
     std::deque<std::optional<QColor>> colors;
     std::deque<bool> prints;
+    std::deque<int> choices;  // a choice box without one is closed (-1)
     // Runs when a print dialog is confirmed, to choose the output (a PDF file).
     std::function<void(QPrinter&)> onPrint;
 
@@ -39,6 +41,8 @@ public:
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
     bool printerSetup(QWidget* parent, QPrinter& printer) override;
+    int choice(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon,
+               const QStringList& buttons) override;
 
     // The texts of the message boxes shown so far.
     QStringList messages() const;

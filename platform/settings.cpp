@@ -13,10 +13,16 @@ struct Field {
     bool alwaysWritten;  // by every version of the setup utility
 };
 
+// The first six are read and written by every version; the rest were added later.
 const Field kFields[] = {
-    {"AutoSave", &Settings::AutoSave, true}, {"Time", &Settings::Time, true},
-    {"Hint", &Settings::Hint, true},         {"ShortCut", &Settings::ShortCut, true},
-    {"AutoOpen", &Settings::AutoOpen, true}, {"LastUsed", &Settings::LastUsed, true},
+    {"AutoSave", &Settings::AutoSave, true},             // DWORD 0 or 1
+    {"Time", &Settings::Time, true},                     // DWORD, minutes
+    {"Hint", &Settings::Hint, true},                     // DWORD 0 or 1
+    {"ShortCut", &Settings::ShortCut, true},             // DWORD 0 or 1
+    {"AutoOpen", &Settings::AutoOpen, true},             // DWORD 0 or 1
+    {"LastUsed", &Settings::LastUsed, true},             // string
+    {"LoanPeriod", &Settings::LoanPeriod, false},        // DWORD, days
+    {"OverdueNotice", &Settings::OverdueNotice, false},  // DWORD 0 or 1
 };
 
 }  // namespace

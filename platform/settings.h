@@ -17,6 +17,9 @@ struct Settings {
     bool ShortCut = false;
     bool AutoOpen = false;
     std::string LastUsed;
+    // Added later; registry files written before lack them.
+    int32_t LoanPeriod = 14;    // days until a loan is due back; 0: no due date
+    bool OverdueNotice = true;  // say so when a catalogue with overdue items opens
 
     bool operator==(const Settings&) const = default;
 };

@@ -54,7 +54,9 @@ TEST(Halvent, RunsByItselfAndWritesDefaultsAssociationAndDesktopFiles)
                                  "\"Hint\"=dword:00000001\r\n"
                                  "\"ShortCut\"=dword:00000000\r\n"
                                  "\"AutoOpen\"=dword:00000000\r\n"
-                                 "\"LastUsed\"=\"\"\r\n\r\n"
+                                 "\"LastUsed\"=\"\"\r\n"
+                                 "\"LoanPeriod\"=dword:0000000e\r\n"
+                                 "\"OverdueNotice\"=dword:00000001\r\n\r\n"
                                  "[HKEY_CLASSES_ROOT\\.fmd]\r\n@=\"Skelvora file\"\r\n\r\n"
                                  "[HKEY_CLASSES_ROOT\\Skelvora file]\r\n@=\"Skelvora file\"\r\n\r\n"
                                  "[HKEY_CLASSES_ROOT\\Skelvora file\\DefaultIcon]\r\n@=\"" +
@@ -161,7 +163,7 @@ TEST(SettingsStore, ReadingRules)
               "are missing or damaged; their defaults are used");
 }
 
-TEST(SettingsStore, WritesTheSixValuesInOrder)
+TEST(SettingsStore, WritesTheValuesInOrder)
 {
     TempDir dir;
     Registry reg(dir.file("r.reg"));
@@ -173,5 +175,6 @@ TEST(SettingsStore, WritesTheSixValuesInOrder)
     EXPECT_EQ(ReadBytes(dir.file("r.reg")),
               "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"
               "\"AutoSave\"=dword:00000001\r\n\"Time\"=dword:00000019\r\n\"Hint\"=dword:00000001\r\n"
-              "\"ShortCut\"=dword:00000000\r\n\"AutoOpen\"=dword:00000000\r\n\"LastUsed\"=\"/films/a.fmd\"\r\n");
+              "\"ShortCut\"=dword:00000000\r\n\"AutoOpen\"=dword:00000000\r\n\"LastUsed\"=\"/films/a.fmd\"\r\n"
+              "\"LoanPeriod\"=dword:0000000e\r\n\"OverdueNotice\"=dword:00000001\r\n");
 }

@@ -147,6 +147,7 @@ void TForm1::Open1Click()
     cat.DatabaseOpen = true;
     cat.CountLent();
     clampCurrentRow();
+    NoticeOverdue();
 }
 
 void TForm1::Save1Click()

@@ -3,6 +3,7 @@
 #include "info_widgets.h"
 #include "korvant_app.h"
 #include "loan_texts.h"
+#include "reminder.h"
 #include "tform1.h"
 
 #include <QBitmap>
@@ -81,9 +82,14 @@ TForm11::TForm11(KorvantApp& a) : SkForm(a, QStringLiteral("Record information")
     PageControl1->addTab(history, QStringLiteral("History"));
 
     btnOKf11 = NewButton(QStringLiteral("&OK"), this);
+    btnReminderf11 = NewButton(QStringLiteral("Send &reminder..."), this);
+    btnReminderf11->setEnabled(false);
     auto* v = new QVBoxLayout(this);
     v->addWidget(PageControl1);
-    v->addLayout(ButtonRow({btnOKf11}));
+    auto* buttons = ButtonRow({btnOKf11});
+    buttons->insertWidget(0, btnReminderf11);
+    v->addLayout(buttons);
+    app.reporter.connect(btnReminderf11, &QPushButton::clicked, this, [this] { btnReminderf11Click(); });
     app.reporter.connect(btnOKf11, &QPushButton::clicked, this, [this] { btnOKf11Click(); });
 }
 
@@ -105,6 +111,21 @@ void TForm11::ShowHistory(const std::vector<Loan>& loans, const QString& unavail
             HistoryGrid->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
     HistoryGrid->resizeColumnsToContents();
+}
+
+void TForm11::btnReminderf11Click()
+{
+    const TCD* record = nullptr;
+    app.cat.ForEachWithId(shownId_, [&](const TCD& r) {
+        if (IsLent(r) && r.RentTime == shownRentTime_)
+            record = &r;
+    });
+    if (!record) {
+        app.svc.dialogs.notify(this, QStringLiteral("This item is no longer lent."), QStringLiteral("Send reminder"),
+                               MsgIcon::Information);
+        return;
+    }
+    SendReminder(app, this, *record);
 }
 
 void TForm11::ShowRecord(const TCD& r, const QString& primaryLabel, const QString& secondaryLabel,
@@ -135,6 +156,10 @@ void TForm11::ShowRecord(const TCD& r, const QString& primaryLabel, const QStrin
     }
     Label15->setText(r.RentCount == 0 ? QStringLiteral("Film was not lent yet") : app.ui(r.LastOccupier));
     Label17->setText(QString::number(r.RentCount));
+    shownId_ = r.ID;
+    shownRentTime_ = r.RentTime;
+    shownLent_ = IsLent(r);
+    btnReminderf11->setEnabled(shownLent_);
     // The text rows are filled even when the picture cannot be read.
     if (!pictureError.empty())
         throw FileError(pictureError);

@@ -17,10 +17,15 @@ struct Loan;
 // "Record information": everything the catalogue knows about one record.
 class TForm11 : public SkForm {
     Q_OBJECT
+    // The lent record shown, to find it again for a reminder.
+    int32_t shownId_ = 0, shownRentTime_ = 0;
+    bool shownLent_ = false;
+
 public:
     explicit TForm11(KorvantApp& app);
 
     void btnOKf11Click() { Close(); }
+    void btnReminderf11Click();
     // Fills the rows from record, the two title rows captioned with the
     // catalogue's titles. The picture comes from pictureFolder; when it cannot
     // be read, the text rows are filled all the same and FileError follows.
@@ -35,6 +40,7 @@ public:
     QLabel *Label3, *Label4, *Label5, *Label6, *Label7, *Label9, *Label11, *Label13, *Label15, *Label17;
     QLabel* Image3;
     QPushButton* btnOKf11;
+    QPushButton* btnReminderf11;  // to the borrower of the record shown, while it is lent
     QTableWidget* HistoryGrid;
 };
 

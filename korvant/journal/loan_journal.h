@@ -102,6 +102,8 @@ public:
     void Commit(const std::string& cataloguePath);
 
     bool HasPending() const;
+    // Every open loan, and every loan changed since the last save.
+    const std::vector<Entry>& Entries() const { return entries_; }
     // What the next save writes, in the order it would be written.
     std::vector<Entry> Pending() const;
     std::vector<Loan> OpenLoans() const;

@@ -1,4 +1,5 @@
 #include "loan_history.h"
+#include "borrower_window.h"
 #include "korvant_app.h"
 #include "loan_texts.h"
 #include "tform1.h"
@@ -149,6 +150,7 @@ LoanHistoryWindow::LoanHistoryWindow(KorvantApp& a) : SkForm(a, QStringLiteral("
     Table->setMinimumSize(760, 360);
     CountLabel = new QLabel(this);
     btnClose = NewButton(QStringLiteral("&Close"), this);
+    btnDetails = NewButton(QStringLiteral("Borrower &details..."), this);
 
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -159,13 +161,14 @@ LoanHistoryWindow::LoanHistoryWindow(KorvantApp& a) : SkForm(a, QStringLiteral("
     top->addWidget(StateBox);
     v->addLayout(top);
     v->addWidget(Table, 1);
-    auto* bottom = ButtonRow({btnClose});
+    auto* bottom = ButtonRow({btnDetails, btnClose});
     bottom->insertWidget(0, CountLabel);
     v->addLayout(bottom);
 
     connect(FilterEdit, &QLineEdit::textChanged, this, [this] { refilter(); });
     connect(StateBox, &QComboBox::currentIndexChanged, this, [this] { refilter(); });
     app.reporter.connect(btnClose, &QPushButton::clicked, this, [this] { Close(); });
+    app.reporter.connect(btnDetails, &QPushButton::clicked, this, [this] { btnDetailsClick(); });
     connect(Table, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { app.reporter.run([&] { OpenRow(i.row()); }); });
 }
@@ -198,6 +201,18 @@ const Loan* LoanHistoryWindow::LoanAt(int row) const
 int LoanHistoryWindow::ShownRows() const
 {
     return proxy_->rowCount();
+}
+
+void LoanHistoryWindow::btnDetailsClick()
+{
+    const QModelIndex current = Table->currentIndex();
+    const Loan* loan = current.isValid() ? LoanAt(current.row()) : nullptr;
+    if (!loan) {
+        app.svc.dialogs.notify(this, QStringLiteral("Choose a loan in the list."), QStringLiteral("Borrower details"),
+                               MsgIcon::Information);
+        return;
+    }
+    app.BorrowerDetails->OpenFor(loan->Occupier);
 }
 
 void LoanHistoryWindow::OpenRow(int row)

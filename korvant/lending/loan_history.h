@@ -34,6 +34,8 @@ public:
     QTableView* Table;
     QLabel* CountLabel;
     QPushButton* btnClose;
+    QPushButton* btnDetails;  // the borrower of the selected loan
+    void btnDetailsClick();
 
 private:
     void refilter();

@@ -1,10 +1,16 @@
 // The main window's lending commands: rent, revert and the two lent lists.
+#include "due_dates.h"
+#include "icalendar.h"
 #include "korvant_app.h"
 #include "loan_history.h"
+#include "loan_texts.h"
 #include "tform1.h"
 #include "tform10.h"
 #include "tform3.h"
 #include "tform4.h"
+
+#include <QDateTime>
+#include <cstdio>
 
 namespace skelvora {
 
@@ -55,6 +61,39 @@ void TForm1::Occupierslist1Click()
     app.Form4->ShowList("Occupier: " + app.ui(occupier), [&occupier](const TCD& r) { return r.Occupier == occupier; });
 }
 
+void TForm1::Overdueitems1Click()
+{
+    if (!app.MainWindowActive)
+        return;
+    ShowOverdueItems();
+}
+
+void TForm1::ShowOverdueItems()
+{
+    std::vector<int> rows;
+    for (const OverdueRow& o : OverdueRows(app.cat, app.journal, app.svc.clock.now()))
+        rows.push_back(o.Row);
+    if (rows.empty()) {
+        app.svc.dialogs.notify(this, QStringLiteral("No overdue items"), QStringLiteral("Overdue items"),
+                               MsgIcon::Information);
+        return;
+    }
+    app.Form4->ShowRows(QStringLiteral("Overdue items"), rows);
+}
+
+void TForm1::NoticeOverdue()
+{
+    if (!app.settings.OverdueNotice || !app.cat.DatabaseOpen)
+        return;
+    const int n = int(OverdueRows(app.cat, app.journal, app.svc.clock.now()).size());
+    if (n == 0)
+        return;
+    const QString text = n == 1 ? QStringLiteral("1 item is overdue") : QString::number(n) + " items are overdue";
+    if (app.svc.dialogs.choice(this, text, QStringLiteral("Overdue items"), MsgIcon::Information,
+                               {QStringLiteral("Show overdue items"), QStringLiteral("Close")}) == 0)
+        ShowOverdueItems();
+}
+
 void TForm1::LoanHistory1Click()
 {
     if (!app.MainWindowActive)
@@ -65,6 +104,56 @@ void TForm1::LoanHistory1Click()
         return;
     }
     app.LoanHistory->ShowLoans(app.journal.AllLoans());
+}
+
+void TForm1::ExportDueDates1Click()
+{
+    if (app.journal.status() != LoanJournal::Status::Ready) {
+        app.svc.dialogs.notify(this, QStringLiteral("The loan journal of this catalogue cannot be read."),
+                               QStringLiteral("Export due dates"), MsgIcon::Information);
+        return;
+    }
+    std::vector<DueItem> items;
+    for (const LoanJournal::Entry& e : app.journal.Entries()) {
+        const Loan& l = e.loan;
+        if (e.deleted || !l.IsOut() || l.DueDate == 0)
+            continue;
+        const Moment due = UnpackMoment(l.DueDate);
+        const LoanTexts t = TextsOf(app, l);
+        DueItem item;
+        // The same loan gives the same UID, so a calendar updates it instead of adding it again.
+        char uid[96];
+        std::snprintf(uid, sizeof uid, "loan-%d-%u-%08x@skelvora", l.RecordId, unsigned(l.RentTime),
+                      unsigned(qHash(QByteArray::fromStdString(BorrowerBook::KeyOf(l.Occupier)))));
+        item.Uid = uid;
+        const QString title = app.ui(BorrowerBook::KeyOf(l.PrimaryName));
+        item.Summary = ("Return of \"" + title + "\" by " + t.Occupier).toStdString();
+        item.Description = ("Lent to " + t.Occupier + " on " + t.Lent + ", from the catalogue " +
+                            KorvantApp::pathText(app.cat.DatabaseName) + ".")
+                               .toStdString();
+        item.Year = due.Year;
+        item.Month = due.Month;
+        item.Day = due.Day;
+        items.push_back(item);
+    }
+    if (items.empty()) {
+        app.svc.dialogs.notify(this, QStringLiteral("No item that is out has a due date."),
+                               QStringLiteral("Export due dates"), MsgIcon::Information);
+        return;
+    }
+    FileDialogOptions o;
+    o.filter = QStringLiteral("iCalendar (*.ics)");
+    o.defaultSuffix = QStringLiteral("ics");
+    o.initialName = KorvantApp::pathText(app.cat.DatabaseName).section('.', 0, 0) + " due dates.ics";
+    o.confirmOverwrite = true;
+    const auto chosen = app.svc.dialogs.saveFile(this, o);
+    if (!chosen)
+        return;
+    // DTSTAMP is in UTC.
+    const Moment now = app.svc.clock.now();
+    const QDateTime local(QDate(now.Year, now.Month, now.Day), QTime(now.Hour, now.Minute, now.Second));
+    const QString stamp = local.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    WriteFileAtomically(KorvantApp::pathBytes(*chosen), ICalendarOf(items, stamp.toStdString()));
 }
 
 void TForm1::SelectRecordOf(const Loan& loan)

@@ -4,8 +4,12 @@
 #include "occupier_file.h"
 #include "tform1.h"
 
+#include "borrower_window.h"
+
+#include <QCheckBox>
 #include <QCollator>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,6 +41,14 @@ TForm3::TForm3(KorvantApp& a) : SkForm(a, QStringLiteral("Rent film"), true)
     btnOKf3 = new QPushButton(QStringLiteral("R&ent film"), this);
     btnADDOCf3 = new QPushButton(QStringLiteral("&Add occ"), this);
     btnREMOCCf3 = new QPushButton(QStringLiteral("&Remove occ"), this);
+    btnDetailsf3 = new QPushButton(QStringLiteral("&Details..."), this);
+    btnDetailsf3->setToolTip(QStringLiteral("How to reach this occupier"));
+    DueLabel = new QLabel(QStringLiteral("D&ue back:"), this);
+    DueDateEdit = new QDateEdit(this);
+    DueDateEdit->setCalendarPopup(true);
+    DueDateEdit->setDisplayFormat(QStringLiteral("d. MMMM yyyy"));
+    DueLabel->setBuddy(DueDateEdit);
+    NoDueDateBox = new QCheckBox(QStringLiteral("&no due date"), this);
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(RadioButton1);
@@ -47,7 +59,16 @@ TForm3::TForm3(KorvantApp& a) : SkForm(a, QStringLiteral("Rent film"), true)
     v->addLayout(idRow);
     v->addSpacing(6);
     v->addWidget(Label2);
-    v->addWidget(ComboBox1);
+    auto* occupierRow = new QHBoxLayout;
+    occupierRow->addWidget(ComboBox1, 1);
+    occupierRow->addWidget(btnDetailsf3);
+    v->addLayout(occupierRow);
+    auto* dueRow = new QHBoxLayout;
+    dueRow->addWidget(DueLabel);
+    dueRow->addWidget(DueDateEdit);
+    dueRow->addWidget(NoDueDateBox);
+    dueRow->addStretch();
+    v->addLayout(dueRow);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnOKf3);
     buttons->addStretch();
@@ -62,6 +83,8 @@ TForm3::TForm3(KorvantApp& a) : SkForm(a, QStringLiteral("Rent film"), true)
     rep.connect(btnREMOCCf3, &QPushButton::clicked, this, [this] { btnREMOCCf3Click(); });
     rep.connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
     rep.connect(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton2Click(); });
+    rep.connect(btnDetailsf3, &QPushButton::clicked, this, [this] { btnDetailsf3Click(); });
+    connect(NoDueDateBox, &QCheckBox::toggled, DueDateEdit, [this](bool none) { DueDateEdit->setEnabled(!none); });
     connect(ComboBox1, &QComboBox::activated, this, [this](int index) { picked_ = index; });
 
     Timer1 = new QTimer(this);
@@ -142,7 +165,43 @@ void TForm3::OpenForRent(TCD& record)
     RadioButton1->setEnabled(!lent);
     (lent ? RadioButton2 : RadioButton1)->setChecked(true);
     Edit1->setEnabled(lent);
+    // Due back after the default loan period, counted from today.
+    const Moment now = app.svc.clock.now();
+    const int period = std::max(0, app.settings.LoanPeriod);
+    const Moment due = FromDayNumber(DayNumber(now) + period);
+    DueDateEdit->setDate(QDate(due.Year, due.Month, due.Day));
+    NoDueDateBox->setChecked(period == 0);
+    DueDateEdit->setEnabled(period != 0);
+    // Without a journal a due date has nowhere to be kept.
+    const bool kept = app.journal.status() == LoanJournal::Status::Ready;
+    for (QWidget* w : {static_cast<QWidget*>(DueLabel), static_cast<QWidget*>(NoDueDateBox)})
+        w->setEnabled(kept);
+    DueDateEdit->setEnabled(kept && period != 0);
+    DueDateEdit->setToolTip(
+        kept ? QString()
+             : QStringLiteral("The loan journal of this catalogue cannot be read, so no due date can be kept."));
     ShowModeless();
+}
+
+int32_t TForm3::DueDate() const
+{
+    if (NoDueDateBox->isChecked() || !DueDateEdit->isEnabled())
+        return 0;
+    const QDate d = DueDateEdit->date();
+    return PackMoment({d.year(), d.month(), d.day(), 0, 0, 0});
+}
+
+void TForm3::btnDetailsf3Click()
+{
+    const QString typed = ComboBox1->currentText();
+    if (IsNoOccupier(typed)) {
+        app.svc.dialogs.notify(this, QStringLiteral("No occupier selected"), QStringLiteral("Borrower details"),
+                               MsgIcon::Information);
+        return;
+    }
+    auto name = app.storableText(this, typed, QStringLiteral("The occupier name"));
+    if (name)
+        app.BorrowerDetails->OpenFor(*name);
 }
 
 void TForm3::finish()
@@ -168,14 +227,18 @@ void TForm3::btnOKf3Click()
         return;
 
     const Moment now = app.svc.clock.now();
+    const int32_t due = DueDate();
     if (RadioButton1->isChecked()) {
-        if (cat.DatabaseOpen && cat.Shows(target_))
+        if (cat.DatabaseOpen && cat.Shows(target_)) {
+            app.journal.SetNextDueDate(due);
             cat.Lend(*target_, *occupier, now);
+        }
     } else if (auto id = ConvertId(Edit1->text().toStdString())) {
         const int found = cat.ForEachWithId(*id, [&](TCD& r) {
-            if (!IsLent(r))
+            if (!IsLent(r)) {
+                app.journal.SetNextDueDate(due);
                 cat.Lend(r, *occupier, now);
-            else
+            } else
                 dialogs.notify(this, QStringLiteral("CD is rent"), QStringLiteral("Rent CD"), MsgIcon::Stop);
         });
         if (found == 0)

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,12 +46,19 @@ public:
     std::vector<std::string> OccupierEntries() const;
     void AddOccupier(const std::string& name);
     int PickedIndex() const { return picked_; }
+    // The due date the dialog gives a loan: packed, 0 for none.
+    int32_t DueDate() const;
+    void btnDetailsf3Click();
 
     QRadioButton *RadioButton1, *RadioButton2;
     QLineEdit* Edit1;
     QLabel* Label2;
     QComboBox* ComboBox1;
     QPushButton *btnOKf3, *btnADDOCf3, *btnREMOCCf3;
+    QPushButton* btnDetailsf3;  // the borrower's details
+    QLabel* DueLabel;
+    QDateEdit* DueDateEdit;
+    QCheckBox* NoDueDateBox;
     QTimer* Timer1;
 
 private:

@@ -1,5 +1,8 @@
 #include "tform4.h"
+#include "due_dates.h"
 #include "korvant_app.h"
+#include "overdue.h"
+#include "reminder.h"
 #include "string_grid.h"
 #include "tform1.h"
 
@@ -21,9 +24,13 @@ TForm4::TForm4(KorvantApp& a) : SkForm(a, QString(), true)
     StringGrid1->gridModel()->setFixedFirstColumn(true);
     btnPrintf4 = NewButton(QStringLiteral("&Print"), this);
     btnClosef4 = NewButton(QStringLiteral("&Close"), this);
+    btnReminderf4 = NewButton(QStringLiteral("Send &reminder..."), this);
     auto* v = new QVBoxLayout(this);
     v->addWidget(StringGrid1, 1);
-    v->addLayout(ButtonRow({btnPrintf4, btnClosef4}));
+    auto* buttons = ButtonRow({btnPrintf4, btnClosef4});
+    buttons->insertWidget(0, btnReminderf4);
+    v->addLayout(buttons);
+    app.reporter.connect(btnReminderf4, &QPushButton::clicked, this, [this] { btnReminderf4Click(); });
     fixSize();
     app.reporter.connect(btnPrintf4, &QPushButton::clicked, this, [this] { btnPrintf4Click(); });
     app.reporter.connect(btnClosef4, &QPushButton::clicked, this, [this] { btnClosef4Click(); });
@@ -76,6 +83,7 @@ void TForm4::RestState()
             StringGrid1->SetCell(c, r, "");
     StringGrid1->EndUpdate();
     StringGrid1->SetRowCount(2);
+    StringGrid1->gridModel()->setMarks(4, {});
 }
 
 bool TForm4::InRestState() const
@@ -118,17 +126,65 @@ void TForm4::SetColors(int32_t gridColor, int32_t fontColor)
     StringGrid1->SetColors(gridColor, fontColor);
 }
 
+void TForm4::btnReminderf4Click()
+{
+    // The row selected, or the first one.
+    const QModelIndex current = StringGrid1->currentIndex();
+    const int row = current.isValid() ? current.row() + 1 : 1;
+    const auto id = ConvertId(StringGrid1->Cell(0, row));
+    const std::string& occupier = StringGrid1->Cell(3, row);
+    const TCD* record = nullptr;
+    if (id)
+        app.cat.ForEachWithId(*id, [&](const TCD& r) {
+            if (!record && IsLent(r) && r.Occupier == occupier)
+                record = &r;
+        });
+    // The list stays while the mail program or a question is over it.
+    HoldOpen = true;
+    struct Release {
+        bool& flag;
+        ~Release() { flag = false; }
+    } release{HoldOpen};
+    if (!record) {
+        app.svc.dialogs.notify(this, QStringLiteral("Choose a lent item in the list."), QStringLiteral("Send reminder"),
+                               MsgIcon::Information);
+        return;
+    }
+    SendReminder(app, this, *record);
+}
+
+void TForm4::ShowRows(const QString& caption, const std::vector<int>& rows)
+{
+    ShowModeless();
+    setWindowTitle(caption);
+    FillRows(rows);
+}
+
 int TForm4::Fill(const std::function<bool(const TCD&)>& take)
 {
     const auto& cat = app.cat;
+    std::vector<int> rows;
+    for (int k = 1; k < cat.Header.RowCount; ++k)
+        if (const TCD* r = cat.Table.at(k); r && take(*r))
+            rows.push_back(k);
+    return FillRows(rows);
+}
+
+int TForm4::FillRows(const std::vector<int>& rows)
+{
+    const auto& cat = app.cat;
     const auto titles = app.Form1->TitleRow();
+    const std::vector<int32_t> due =
+        app.journal.status() == LoanJournal::Status::Ready ? DueDatesByRow(cat, app.journal) : std::vector<int32_t>{};
+    const Moment today = app.svc.clock.now();
+    const QColor grid = ColorFromWindows(StringGrid1->GridColor());
+    QHash<int, StringGridModel::Mark> marks;
     StringGrid1->BeginUpdate();
     for (int c = 0; c < 5; ++c)
         StringGrid1->SetCell(c, 0, titles[size_t(c)]);
-    int taken = 0;
-    for (int k = 1; k < cat.Header.RowCount; ++k) {
+    for (int k : rows) {
         const TCD* r = cat.Table.at(k);
-        if (!r || !take(*r))
+        if (!r)
             continue;
         const int row = StringGrid1->RowCount() - 1;
         StringGrid1->SetCell(0, row, std::to_string(r->ID));
@@ -136,12 +192,15 @@ int TForm4::Fill(const std::function<bool(const TCD&)>& take)
         StringGrid1->SetCell(2, row, r->SecondaryName);
         StringGrid1->SetCell(3, row, r->Occupier);
         StringGrid1->SetCell(4, row, RentTimeTextOrEmpty(r->RentTime, app.svc.names));
+        if (size_t(k) < due.size())
+            if (const int days = DaysOverdue(due[size_t(k)], today); days > 0)
+                marks.insert(row, OverdueMark(app, grid, due[size_t(k)], days));
         StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
-        ++taken;
     }
     StringGrid1->SetRowCount(StringGrid1->RowCount() - 1);
     StringGrid1->EndUpdate();
-    return taken;
+    StringGrid1->gridModel()->setMarks(4, std::move(marks));
+    return int(rows.size());
 }
 
 }  // namespace skelvora

@@ -28,12 +28,15 @@ public:
 
     // The two lent-list commands: shows the window with its caption and fills it.
     void ShowList(const QString& caption, const std::function<bool(const TCD&)>& take);
+    // A list of chosen rows in their order (the overdue items).
+    void ShowRows(const QString& caption, const std::vector<int>& rows);
     // The print-list dialog's lists: caption and table, the window stays hidden.
     // Returns the number of rows appended.
     int FillList(const QString& caption, const std::function<bool(const TCD&)>& take);
     // Title row from the main grid, then one row per record taken, in table order.
     // Returns the number of rows appended.
     int Fill(const std::function<bool(const TCD&)>& take);
+    int FillRows(const std::vector<int>& rows);
     // The table's data rows, as the printed lent list takes them.
     std::vector<std::array<std::string, 5>> Rows() const;
     void SetColors(int32_t gridColor, int32_t fontColor);
@@ -46,6 +49,8 @@ public:
 
     StringGrid* StringGrid1;
     QPushButton *btnPrintf4, *btnClosef4;
+    QPushButton* btnReminderf4;  // to the borrower of the selected row
+    void btnReminderf4Click();
 
 protected:
     void FormActivate() override;

@@ -1,5 +1,6 @@
 #include "korvant_app.h"
 #include "about_box.h"
+#include "borrower_window.h"
 #include "korvant_application.h"
 #include "loan_history.h"
 #include "print_canvas.h"
@@ -24,7 +25,8 @@
 namespace skelvora {
 
 KorvantApp::KorvantApp(Services services)
-    : svc(std::move(services)), reporter(svc.dialogs), journal([this] { return svc.clock.now(); })
+    : svc(std::move(services)), reporter(svc.dialogs), journal([this] { return svc.clock.now(); }),
+      borrowers(occupierFolder() + "borrowers.db")
 {
     cat.AddObserver(&journal);
     reporter.setDescriber([this](const std::exception& e) -> std::optional<QString> {
@@ -44,6 +46,7 @@ KorvantApp::~KorvantApp()
         a->program = nullptr;
     cat.RemoveObserver(&journal);
     // Windows go in the reverse order of their creation.
+    BorrowerDetails.reset();
     LoanHistory.reset();
     Form11.reset();
     Form10.reset();
@@ -78,6 +81,7 @@ void KorvantApp::CreateWindows()
     Form10 = std::make_unique<TForm10>(*this);
     Form11 = std::make_unique<TForm11>(*this);
     LoanHistory = std::make_unique<LoanHistoryWindow>(*this);
+    BorrowerDetails = std::make_unique<BorrowerWindow>(*this);
 }
 
 QPrinter& KorvantApp::printer()

@@ -1,4 +1,5 @@
 #pragma once
+#include "borrower_book.h"
 #include "catalogue.h"
 #include "catalogue_file.h"
 #include "clock.h"
@@ -19,6 +20,7 @@
 #include <string>
 
 class QPrinter;
+class QUrl;
 class QWidget;
 
 namespace skelvora {
@@ -35,6 +37,7 @@ class TForm10;
 class TForm11;
 class TAboutBox;
 class LoanHistoryWindow;
+class BorrowerWindow;
 class PrintCanvas;
 
 // What the program takes from its surroundings; tests pass scripted ones.
@@ -68,6 +71,8 @@ public:
     Catalogue cat;
     // Every loan of the open catalogue, in its side file; it listens to cat.
     LoanJournal journal;
+    // How to reach the borrowers, beside the occupier list.
+    BorrowerBook borrowers;
     Settings settings;
     bool MainWindowActive = false;
     bool LentListActive = false;
@@ -89,11 +94,14 @@ public:
     std::unique_ptr<TForm11> Form11;
     // Windows of our own, after the eleven.
     std::unique_ptr<LoanHistoryWindow> LoanHistory;
+    std::unique_ptr<BorrowerWindow> BorrowerDetails;
 
     // The one printer object; Print Setup chooses it for later jobs.
     QPrinter& printer();
     // The canvas a print job draws on; tests record the calls instead.
     std::function<std::unique_ptr<PrintCanvas>(QPrinter&)> canvasFactory;
+    // Hands a link (a mail to send) to the desktop; tests record it instead.
+    std::function<bool(const QUrl&)> openUrl;
     std::unique_ptr<PrintCanvas> makeCanvas(QPrinter& printer);
 
     // Record texts to and from the widgets.
@@ -107,10 +115,8 @@ public:
     static QString pathText(const std::string& path);
     static std::string pathBytes(const QString& path);
 
-    std::string occupierFilePath() const
-    {
-        return (svc.userDir.empty() ? svc.programDir : svc.userDir) + kOccupierFileName;
-    }
+    std::string occupierFilePath() const { return occupierFolder() + kOccupierFileName; }
+    std::string occupierFolder() const { return svc.userDir.empty() ? svc.programDir : svc.userDir; }
     // The folder that holds "icons/", with its trailing separator.
     std::string picturesDir() const { return svc.dataDir.empty() ? svc.programDir : svc.dataDir; }
     std::string nowText(std::string_view pattern) const;

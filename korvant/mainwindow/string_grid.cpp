@@ -116,6 +116,24 @@ void StringGridModel::setColors(const QColor& background, const QColor& text)
         emit dataChanged(index(0, 0), index(int(rows_.size()) - 2, columns_ - 1));
 }
 
+void StringGridModel::setMarks(int column, QHash<int, Mark> marks)
+{
+    if (marks_.isEmpty() && marks.isEmpty())
+        return;
+    markColumn_ = column;
+    marks_ = std::move(marks);
+    if (rows_.size() > 1)
+        emit dataChanged(index(0, column), index(int(rows_.size()) - 2, column));
+}
+
+const StringGridModel::Mark* StringGridModel::mark(int column, int row) const
+{
+    if (column != markColumn_)
+        return nullptr;
+    auto it = marks_.constFind(row);
+    return it == marks_.constEnd() ? nullptr : &*it;
+}
+
 void StringGridModel::endUpdate()
 {
     if (--batch_ > 0 || !pending_)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 #include <QTableView>
 #include <array>
 #include <cstdint>
@@ -33,6 +34,14 @@ public:
     void setColors(const QColor& background, const QColor& text);
     // Column 0 drawn like the title row, as a fixed column.
     void setFixedFirstColumn(bool fixed) { fixedFirstColumn_ = fixed; }
+    // A cell drawn apart from the rest, with a tool tip (an overdue loan).
+    struct Mark {
+        QColor background, text;
+        QString tip;
+    };
+    // The marks of one column, by grid row; rows without one are drawn as usual.
+    void setMarks(int column, QHash<int, Mark> marks);
+    const Mark* mark(int column, int row) const;
     // Cell changes between these two are announced once, at the end.
     void beginUpdate() { ++batch_; }
     void endUpdate();
@@ -45,6 +54,8 @@ private:
     QColor background_ = Qt::white, text_ = Qt::black;
     int batch_ = 0;
     bool fixedFirstColumn_ = false;
+    int markColumn_ = -1;
+    QHash<int, Mark> marks_;
     bool pending_ = false;
 };
 

@@ -1,6 +1,8 @@
 #include "tform1.h"
 #include "about_box.h"
+#include "due_dates.h"
 #include "korvant_app.h"
+#include "overdue.h"
 #include "tform2.h"
 #include "tform3.h"
 #include "tform4.h"
@@ -21,6 +23,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -176,6 +179,8 @@ void TForm1::buildMenus()
     ViewLentFilms1 = Database1->addMenu(QStringLiteral("&View Lent Films"));
     Alllent1 = item(ViewLentFilms1, "A&ll Lent Flims", QKeySequence(Qt::Key_F11), &TForm1::Alllent1Click);
     Occupierslist1 = item(ViewLentFilms1, "&Occupiers List", QKeySequence(Qt::Key_F12), &TForm1::Occupierslist1Click);
+    Overdueitems1 =
+        item(ViewLentFilms1, "&Overdue items", QKeySequence(Qt::SHIFT | Qt::Key_F11), &TForm1::Overdueitems1Click);
     Database1->addSeparator();
     Recordinformation1 =
         item(Database1, "Record &Information", QKeySequence(Qt::CTRL | Qt::Key_I), &TForm1::ToolButton19Click);
@@ -186,6 +191,7 @@ void TForm1::buildMenus()
     RentRevert1->addSeparator();
     LoanHistory1 =
         item(RentRevert1, "Loan &history...", QKeySequence(Qt::CTRL | Qt::Key_H), &TForm1::LoanHistory1Click);
+    ExportDueDates1 = item(RentRevert1, "Export &due dates...", {}, &TForm1::ExportDueDates1Click);
 
     Program1 = menuBar()->addMenu(QStringLiteral("&Program"));
     Settings1 = item(Program1, "&Settings", QKeySequence(Qt::Key_F2), &TForm1::Settings1Click);
@@ -214,6 +220,7 @@ void TForm1::buildMenus()
     Viewlentfilms2 = PopupMenu1->addMenu(QStringLiteral("&View lent films"));
     Alllentflims1 = pop(Viewlentfilms2, "A&ll lent flims", "F11", &TForm1::Alllent1Click);
     Occupierslist2 = pop(Viewlentfilms2, "&Occupiers list", "F12", &TForm1::Occupierslist1Click);
+    Overdueitems2 = pop(Viewlentfilms2, "&Overdue items", "Shift+F11", &TForm1::Overdueitems1Click);
     PopupMenu1->addSeparator();
     Recordinformation2 = pop(PopupMenu1, "Record &information", "Ctrl+I", &TForm1::ToolButton19Click);
 }
@@ -290,10 +297,10 @@ void TForm1::buildToolBar()
 
 void TForm1::buildStatusBar()
 {
-    const int widths[10] = {130, 130, 90, 180, 215, 35, 30, 40, 100, 50};
+    const int widths[kPanelCount] = {130, 130, 90, 180, 215, 35, 30, 40, 100, 50, 100};
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kPanelCount; ++i) {
         auto* l = new QLabel(bar);
         l->setObjectName(QStringLiteral("Panel%1").arg(i));
         l->setFrameShape(QFrame::Panel);
@@ -304,6 +311,8 @@ void TForm1::buildStatusBar()
         bar->addWidget(l);
         Panels[size_t(i)] = l;
     }
+    // "Overdue: N" shows only while something is overdue.
+    Panels[size_t(Panel::Overdue)]->hide();
 }
 
 QString TForm1::panel(int index) const
@@ -354,6 +363,7 @@ void TForm1::FocusGrid()
 void TForm1::ApplyColors(int32_t gridColor, int32_t fontColor)
 {
     StringGrid1->SetColors(gridColor, fontColor);
+    RefreshOverdue();  // the overdue colour stands apart from the new background
 }
 
 int32_t TForm1::GridColor() const
@@ -418,6 +428,9 @@ void TForm1::FormCreate()
         if (!ok) {
             app.cat.SetDatabasePath("");
             ShowNoDatabase();
+        } else {
+            // Once the window is there to show it over.
+            QTimer::singleShot(0, this, [this] { app.reporter.run([this] { NoticeOverdue(); }); });
         }
     } else {
         ShowNoDatabase();
@@ -524,6 +537,25 @@ void TForm1::RefreshGrid()
     StringGrid1->EndUpdate();
     if (cat.DatabaseOpen)
         clampCurrentRow();
+    RefreshOverdue();
+}
+
+void TForm1::RefreshOverdue()
+{
+    QHash<int, StringGridModel::Mark> marks;
+    const auto& cat = app.cat;
+    if (cat.DatabaseOpen && app.journal.status() == LoanJournal::Status::Ready) {
+        const std::vector<int32_t> due = DueDatesByRow(cat, app.journal);
+        const Moment today = app.svc.clock.now();
+        const QColor grid = ColorFromWindows(StringGrid1->GridColor());
+        for (int k = 1; k < int(due.size()); ++k)
+            if (const int days = DaysOverdue(due[size_t(k)], today); days > 0)
+                marks.insert(k, OverdueMark(app, grid, due[size_t(k)], days));
+    }
+    OverdueCount = int(marks.size());
+    StringGrid1->gridModel()->setMarks(4, std::move(marks));
+    setPanel(Panel::Overdue, OverdueCount ? "Overdue: " + Num(OverdueCount) : QString());
+    Panels[size_t(Panel::Overdue)]->setVisible(OverdueCount > 0);
 }
 
 void TForm1::ShowPosition()
@@ -557,8 +589,12 @@ void TForm1::StatusTimerStep()
         }
     }
     const Moment now = app.svc.clock.now();
-    if (now.Year != shownMoment_.Year || now.Month != shownMoment_.Month || now.Day != shownMoment_.Day)
+    if (now.Year != shownMoment_.Year || now.Month != shownMoment_.Month || now.Day != shownMoment_.Day) {
         setPanel(Panel::Date, app.ui(FormatMoment(now, "d.mmmm.yyyy", app.svc.names)));
+        // A new day: more loans may be overdue now.
+        if (shownMoment_.Hour >= 0)
+            RefreshOverdue();
+    }
     if (!(now == shownMoment_))
         setPanel(Panel::Time, LongTimeText(now));
     shownMoment_ = now;
@@ -577,8 +613,9 @@ void TForm1::PopupMenu1Popup()
     if (!app.MainWindowActive || app.LentListActive)
         return;
     const bool open = app.cat.DatabaseOpen;
-    for (QAction* a : {AddRecond1, EditRecord1, RemoveRecord3, SortTitle3->menuAction(), ByOrigName2, BySlovakName2,
-                       ByID2, Rent3, Revert3, Viewlentfilms2->menuAction(), Alllentflims1, Occupierslist2})
+    for (QAction* a :
+         {AddRecond1, EditRecord1, RemoveRecord3, SortTitle3->menuAction(), ByOrigName2, BySlovakName2, ByID2, Rent3,
+          Revert3, Viewlentfilms2->menuAction(), Alllentflims1, Occupierslist2, Overdueitems2})
         a->setEnabled(open);
 }
 

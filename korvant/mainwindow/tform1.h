@@ -23,7 +23,8 @@ class KorvantApp;
 enum class ReadMode { Open, StartUp };
 
 // The status bar's panels, left to right.
-enum class Panel { Count, Position, Loans, Database, Autosave, Caps, Num, Scroll, Date, Time };
+enum class Panel { Count, Position, Loans, Database, Autosave, Caps, Num, Scroll, Date, Time, Overdue };
+constexpr int kPanelCount = 11;
 // Autosave never overwrites a file another program changed; a command asks.
 enum class WriteMode { Command, Autosave };
 
@@ -106,7 +107,16 @@ public:
     void Revert1Click();
     void Alllent1Click();
     void Occupierslist1Click();
+    void Overdueitems1Click();
+    // The overdue items in the lent-list window, most overdue first.
+    void ShowOverdueItems();
+    // After a catalogue opened: "3 items are overdue", when the setting wants it.
+    void NoticeOverdue();
+    // The overdue rent times marked in the grid, and the count in the status bar.
+    void RefreshOverdue();
+    int OverdueCount = 0;
     void LoanHistory1Click();
+    void ExportDueDates1Click();
     // Information, printing, settings.
     void ToolButton19Click();
     void Properties1Click();
@@ -122,18 +132,18 @@ public:
     StringGrid* StringGrid1;
     QProgressBar* ProgressBar1;
     QLabel* ProgressLabel;
-    std::array<QLabel*, 10> Panels{};
+    std::array<QLabel*, kPanelCount> Panels{};
 
     QMenu *File1, *Database1, *RentRevert1, *Program1, *SortTitle1, *ViewLentFilms1;
     QAction *New1, *Open1, *Closedatabase1, *Save1, *SaveAs1, *Printlist1, *PrintSetup1, *Properties1, *Exit1;
     QAction *InsertItem1, *EditRecond1, *RemoveRecord1, *ByOrigName1, *BySlovakName1, *ByOccupier1, *Alllent1,
-        *Occupierslist1, *Recordinformation1;
+        *Occupierslist1, *Overdueitems1, *Recordinformation1;
     QAction *Rent1, *Revert1, *Settings1, *About1;
-    QAction* LoanHistory1;
+    QAction *LoanHistory1, *ExportDueDates1;
 
     QMenu *PopupMenu1, *SortTitle3, *Viewlentfilms2;
     QAction *AddRecond1, *EditRecord1, *RemoveRecord3, *ByOrigName2, *BySlovakName2, *ByID2, *Rent3, *Revert3,
-        *Alllentflims1, *Occupierslist2, *Recordinformation2;
+        *Alllentflims1, *Occupierslist2, *Overdueitems2, *Recordinformation2;
 
     QToolBar* ToolBar1;
     QAction *ToolButton11, *ToolButton12, *ToolButton1, *ToolButton2, *ToolButton10, *ToolButton14, *ToolButton5,

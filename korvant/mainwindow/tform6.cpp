@@ -33,6 +33,14 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
     ForegroundItem = new QRadioButton(QStringLiteral("Foreground Color"), RadioGroup1);
     BackgroundItem->setChecked(true);
     btnChangef6 = new QPushButton(QStringLiteral("Change"), RadioGroup1);
+    LoansGroup = new QGroupBox(QStringLiteral("Loans"), this);
+    LoanPeriodEdit = new QSpinBox(LoansGroup);
+    LoanPeriodEdit->setRange(0, 365);
+    LoanPeriodEdit->setSuffix(QStringLiteral(" days"));
+    LoanPeriodEdit->setSpecialValueText(QStringLiteral("no due date"));
+    LoanPeriodEdit->setValue(Settings{}.LoanPeriod);
+    OverdueNoticeBox = new QCheckBox(QStringLiteral("Tell me about overdue items when a catalogue opens"), LoansGroup);
+    OverdueNoticeBox->setChecked(Settings{}.OverdueNotice);
     btnOKf6 = NewButton(QStringLiteral("&OK"), this);
     btnCANCELf6 = NewButton(QStringLiteral("&Cancel"), this);
     for (QWidget* w : {static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2),
@@ -55,6 +63,13 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
     rg->addWidget(ForegroundItem, 1, 0);
     rg->addWidget(btnChangef6, 0, 1, 2, 1, Qt::AlignVCenter);
     v->addWidget(RadioGroup1);
+    auto* loans = new QGridLayout(LoansGroup);
+    auto* periodLabel = new QLabel(QStringLiteral("Default loan &period:"), LoansGroup);
+    periodLabel->setBuddy(LoanPeriodEdit);
+    loans->addWidget(periodLabel, 0, 0);
+    loans->addWidget(LoanPeriodEdit, 0, 1);
+    loans->addWidget(OverdueNoticeBox, 1, 0, 1, 2);
+    v->addWidget(LoansGroup);
     v->addLayout(ButtonRow({btnOKf6, btnCANCELf6}));
     fixSize();
 
@@ -89,6 +104,8 @@ void TForm6::FormCreate()
         CheckBox4->setEnabled(false);
     else
         CheckBox4->setChecked(s.AutoOpen);
+    LoanPeriodEdit->setValue(s.LoanPeriod);
+    OverdueNoticeBox->setChecked(s.OverdueNotice);
 }
 
 void TForm6::OpenSettings(bool autoSave)
@@ -132,6 +149,8 @@ void TForm6::btnOKf6Click()
     s.Hint = CheckBox2->isChecked();
     s.ShortCut = CheckBox3->isChecked();
     s.AutoOpen = CheckBox4->isChecked();
+    s.LoanPeriod = LoanPeriodEdit->value();
+    s.OverdueNotice = OverdueNoticeBox->isChecked();
     Timer1->setInterval(s.Time * 60000);
     if (s.AutoSave)
         Timer1->start();

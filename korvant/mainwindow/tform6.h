@@ -37,6 +37,9 @@ public:
     QRadioButton *BackgroundItem, *ForegroundItem;
     QPushButton *btnChangef6, *btnOKf6, *btnCANCELf6;
     QTimer* Timer1;
+    QGroupBox* LoansGroup;
+    QSpinBox* LoanPeriodEdit;  // days; 0: no due date
+    QCheckBox* OverdueNoticeBox;
 
 private:
     bool autosaveFailing_ = false;

@@ -1,0 +1,26 @@
+#pragma once
+// Due dates of the loans still out, as the catalogue's rows show them.
+#include "catalogue.h"
+#include "loan_journal.h"
+
+#include <vector>
+
+namespace skelvora {
+
+// Days a loan is overdue on today: 0 while it is not (no due date, or the
+// date has not passed yet).
+int DaysOverdue(int32_t dueDate, const Moment& today);
+
+// The due date of each row's loan (index = row; 0: none), from the journal's
+// open loans. Empty when no loan has a due date.
+std::vector<int32_t> DueDatesByRow(const Catalogue& catalogue, const LoanJournal& journal);
+
+struct OverdueRow {
+    int Row = 0;
+    int Days = 0;
+    int32_t DueDate = 0;
+};
+// The overdue rows, most overdue first (equal ones in table order).
+std::vector<OverdueRow> OverdueRows(const Catalogue& catalogue, const LoanJournal& journal, const Moment& today);
+
+}  // namespace skelvora

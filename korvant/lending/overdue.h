@@ -1,0 +1,27 @@
+#pragma once
+#include "string_grid.h"
+
+#include <QColor>
+#include <QString>
+#include <cstdint>
+
+namespace skelvora {
+
+class KorvantApp;
+
+// The colours of an overdue rent time: of two reds, the one further from the
+// grid's background, with black or white text on it, whichever reads better.
+// The user's text colour is not used there, so any choice stays readable.
+struct OverdueColors {
+    QColor background, text;
+};
+OverdueColors OverdueColorsFor(const QColor& grid);
+// WCAG's contrast ratio of two colours, 1 to 21.
+double ContrastRatio(const QColor& a, const QColor& b);
+
+// "Due back 3. December 2026 (9 days overdue)"
+QString OverdueTip(const KorvantApp& app, int32_t dueDate, int days);
+// The mark of an overdue rent-time cell on a grid of that background.
+StringGridModel::Mark OverdueMark(const KorvantApp& app, const QColor& grid, int32_t dueDate, int days);
+
+}  // namespace skelvora
