@@ -19,7 +19,8 @@ std::optional<SqliteDatabase> OpenBook(const std::string& path, bool create)
         throw JournalError("Cannot use the borrower details " + path + ": it is not a plain file");
     if (!exists && !create)
         return std::nullopt;
-    SqliteDatabase db(path, exists ? SqliteDatabase::Mode::ReadWrite : SqliteDatabase::Mode::Create);
+    SqliteDatabase db(path, exists ? SqliteDatabase::Mode::ReadWrite : SqliteDatabase::Mode::Create,
+                      "the borrower details");
     if (!exists) {
         db.exec(("PRAGMA application_id = " + std::to_string(kBookId) +
                  "; PRAGMA user_version = 1;"

@@ -14,12 +14,11 @@ std::string Reason(sqlite3* db, int code)
 
 // ---- statements --------------------------------------------------------------
 
-SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql, const std::string& fileName)
-    : db_(db), fileName_(fileName)
+SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql, const std::string& what) : db_(db), what_(what)
 {
     const int rc = sqlite3_prepare_v2(db_, sql.data(), int(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK)
-        throw JournalError("Cannot use the loan journal " + fileName_ + ": " + Reason(db_, rc));
+        throw JournalError("Cannot use " + what_ + ": " + Reason(db_, rc));
 }
 
 SqliteStatement::~SqliteStatement()
@@ -59,7 +58,7 @@ bool SqliteStatement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw JournalError("Cannot use the loan journal " + fileName_ + ": " + Reason(db_, rc));
+    throw JournalError("Cannot use " + what_ + ": " + Reason(db_, rc));
 }
 
 void SqliteStatement::run()
@@ -94,7 +93,8 @@ std::string SqliteStatement::text(int column) const
 
 // ---- databases ----------------------------------------------------------------
 
-SqliteDatabase::SqliteDatabase(const std::string& path, Mode mode) : fileName_(path)
+SqliteDatabase::SqliteDatabase(const std::string& path, Mode mode, const std::string& noun)
+    : fileName_(path), what_(noun + " " + path)
 {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == Mode::Create)
@@ -104,7 +104,7 @@ SqliteDatabase::SqliteDatabase(const std::string& path, Mode mode) : fileName_(p
         const std::string why = Reason(db_, rc);
         sqlite3_close(db_);
         db_ = nullptr;
-        throw JournalError("Cannot open the loan journal " + path + ": " + why);
+        throw JournalError("Cannot open " + what_ + ": " + why);
     }
     configure();
 }
@@ -113,6 +113,7 @@ SqliteDatabase SqliteDatabase::FromBytes(std::string_view bytes, const std::stri
 {
     SqliteDatabase d;
     d.fileName_ = name;
+    d.what_ = "the loan journal " + name;
     if (sqlite3_open_v2(":memory:", &d.db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         d.fail("no memory database");
     auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size() ? bytes.size() : 1));
@@ -151,7 +152,7 @@ void SqliteDatabase::configure()
 
 void SqliteDatabase::fail(const std::string& what) const
 {
-    throw JournalError("Cannot use the loan journal " + fileName_ + ": " + what);
+    throw JournalError("Cannot use " + what_ + ": " + what);
 }
 
 void SqliteDatabase::exec(const char* sql)

@@ -19,7 +19,8 @@ public:
 
 class SqliteStatement {
 public:
-    SqliteStatement(sqlite3* db, std::string_view sql, const std::string& fileName);
+    // what and fileName name the file in messages: "the loan journal /a/films.fmd.loans".
+    SqliteStatement(sqlite3* db, std::string_view sql, const std::string& what);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -41,15 +42,15 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
-    std::string fileName_;
+    std::string what_;
 };
 
 class SqliteDatabase {
 public:
     enum class Mode { ReadWrite, Create };
     // Opens an existing database (ReadWrite) or makes a new one (Create),
-    // with SQLite's defensive settings on.
-    SqliteDatabase(const std::string& path, Mode mode);
+    // with SQLite's defensive settings on. noun says what it is in messages.
+    SqliteDatabase(const std::string& path, Mode mode, const std::string& noun = "the loan journal");
     // A database held in memory, made from the bytes of a file (for the fuzzer).
     static SqliteDatabase FromBytes(std::string_view bytes, const std::string& name);
     ~SqliteDatabase();
@@ -58,7 +59,7 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     void exec(const char* sql);
-    SqliteStatement prepare(std::string_view sql) { return SqliteStatement(db_, sql, fileName_); }
+    SqliteStatement prepare(std::string_view sql) { return SqliteStatement(db_, sql, what_); }
     int64_t lastInsertId() const;
     int64_t pragma(const char* name);  // an integer pragma's value
     // Copies this whole database into a new file at path (SQLite's backup).
@@ -72,6 +73,7 @@ private:
     void configure();
     sqlite3* db_ = nullptr;
     std::string fileName_;
+    std::string what_;  // "the loan journal <file>"
 };
 
 }  // namespace skelvora

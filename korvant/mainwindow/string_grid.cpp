@@ -50,6 +50,16 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
+    if (index.column() == markColumn_ && !marks_.isEmpty()) {
+        if (const Mark* m = mark(index.column(), index.row() + 1)) {
+            switch (role) {
+            case Qt::BackgroundRole: return m->background;
+            case Qt::ForegroundRole: return m->text;
+            case Qt::ToolTipRole: return m->tip;
+            default: break;
+            }
+        }
+    }
     switch (role) {
     case Qt::DisplayRole: return codePage_.toUnicode(rows_[size_t(index.row()) + 1][size_t(index.column())]);
     case Qt::BackgroundRole:

@@ -544,7 +544,8 @@ void TForm1::RefreshOverdue()
 {
     QHash<int, StringGridModel::Mark> marks;
     const auto& cat = app.cat;
-    if (cat.DatabaseOpen && app.journal.status() == LoanJournal::Status::Ready) {
+    // The journal is there from the moment a catalogue is read until it is closed.
+    if (app.journal.status() == LoanJournal::Status::Ready) {
         const std::vector<int32_t> due = DueDatesByRow(cat, app.journal);
         const Moment today = app.svc.clock.now();
         const QColor grid = ColorFromWindows(StringGrid1->GridColor());
@@ -552,6 +553,7 @@ void TForm1::RefreshOverdue()
             if (const int days = DaysOverdue(due[size_t(k)], today); days > 0)
                 marks.insert(k, OverdueMark(app, grid, due[size_t(k)], days));
     }
+    overdueDay_ = DayNumber(app.svc.clock.now());
     OverdueCount = int(marks.size());
     StringGrid1->gridModel()->setMarks(4, std::move(marks));
     setPanel(Panel::Overdue, OverdueCount ? "Overdue: " + Num(OverdueCount) : QString());
@@ -589,14 +591,13 @@ void TForm1::StatusTimerStep()
         }
     }
     const Moment now = app.svc.clock.now();
-    if (now.Year != shownMoment_.Year || now.Month != shownMoment_.Month || now.Day != shownMoment_.Day) {
+    if (now.Year != shownMoment_.Year || now.Month != shownMoment_.Month || now.Day != shownMoment_.Day)
         setPanel(Panel::Date, app.ui(FormatMoment(now, "d.mmmm.yyyy", app.svc.names)));
-        // A new day: more loans may be overdue now.
-        if (shownMoment_.Hour >= 0)
-            RefreshOverdue();
-    }
     if (!(now == shownMoment_))
         setPanel(Panel::Time, LongTimeText(now));
+    // A new day: more loans may be overdue now.
+    if (DayNumber(now) != overdueDay_)
+        RefreshOverdue();
     shownMoment_ = now;
     Save1->setEnabled(cat.Modified);
     ToolButton1->setEnabled(cat.Modified);

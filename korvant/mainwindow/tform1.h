@@ -178,6 +178,7 @@ private:
     std::vector<std::pair<QAction*, QAction*>> toolHints_;  // tool button, menu twin
     // The date and time last shown, so the status timer formats them only when they change.
     Moment shownMoment_{0, 0, 0, -1, -1, -1};
+    int overdueDay_ = 0;  // the day the overdue marks are for
 };
 
 }  // namespace skelvora
