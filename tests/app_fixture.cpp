@@ -1,6 +1,9 @@
 #include "app_fixture.h"
 #include "catalogue_file.h"
 #include "tform1.h"
+#include "tform3.h"
+
+#include <QTimer>
 
 #include <QApplication>
 
@@ -43,6 +46,10 @@ void AppFixture::start()
     Services services{dialogs, clock, locks, codePage, LocaleNames::English(), dir.path() + "/", file("registry.reg")};
     app = std::make_unique<KorvantApp>(services);
     app->CreateWindows();
+    // The status timer ticks when a test says so (tick()), not whenever the
+    // test happens to wait: Save's enabled state never depends on timing.
+    ASSERT_TRUE(app->Form3->Timer1->isActive());
+    app->Form3->Timer1->stop();
     main().show();
     activateMain();
 }

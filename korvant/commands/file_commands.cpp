@@ -1,4 +1,5 @@
 // The main window's file commands: New, Open, Close, Save, Save As.
+#include "find_bar.h"
 #include "korvant_app.h"
 #include "tform1.h"
 #include "tform10.h"
@@ -61,6 +62,8 @@ bool TForm1::CloseStep()
     app.Form10->Close();
     cat.Discard();
     app.journal.Close();
+    ClearSortIndicator();
+    FindBar1->CloseBar();
     return true;
 }
 

@@ -60,6 +60,12 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const
             }
         }
     }
+    if (size_t(index.row()) + 1 < highlights_.size() && highlights_[size_t(index.row()) + 1]) {
+        if (role == Qt::BackgroundRole)
+            return highlightBackground_;
+        if (role == Qt::ForegroundRole)
+            return highlightText_;
+    }
     switch (role) {
     case Qt::DisplayRole: return codePage_.toUnicode(rows_[size_t(index.row()) + 1][size_t(index.column())]);
     case Qt::BackgroundRole:
@@ -134,6 +140,22 @@ void StringGridModel::setMarks(int column, QHash<int, Mark> marks)
     marks_ = std::move(marks);
     if (rows_.size() > 1)
         emit dataChanged(index(0, column), index(int(rows_.size()) - 2, column));
+}
+
+void StringGridModel::setHighlights(std::vector<bool> rows)
+{
+    if (highlights_.empty() && rows.empty())
+        return;
+    highlights_ = std::move(rows);
+    // A yellow that stands apart from the background, with text that reads on it.
+    const QColor light(0xFF, 0xF5, 0x9D), dark(0x6D, 0x4C, 0x00);
+    auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    highlightBackground_ = distance(light, background_) >= distance(dark, background_) ? light : dark;
+    highlightText_ = highlightBackground_ == light ? QColor(Qt::black) : QColor(Qt::white);
+    if (rows_.size() > 1)
+        emit dataChanged(index(0, 0), index(int(rows_.size()) - 2, columns_ - 1));
 }
 
 const StringGridModel::Mark* StringGridModel::mark(int column, int row) const

@@ -42,6 +42,8 @@ public:
     // The marks of one column, by grid row; rows without one are drawn as usual.
     void setMarks(int column, QHash<int, Mark> marks);
     const Mark* mark(int column, int row) const;
+    // Rows drawn as found (the find bar's matches), by grid row; empty: none.
+    void setHighlights(std::vector<bool> rows);
     // Cell changes between these two are announced once, at the end.
     void beginUpdate() { ++batch_; }
     void endUpdate();
@@ -56,6 +58,8 @@ private:
     bool fixedFirstColumn_ = false;
     int markColumn_ = -1;
     QHash<int, Mark> marks_;
+    std::vector<bool> highlights_;
+    QColor highlightBackground_, highlightText_;
     bool pending_ = false;
 };
 

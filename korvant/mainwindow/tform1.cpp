@@ -1,6 +1,7 @@
 #include "tform1.h"
 #include "about_box.h"
 #include "due_dates.h"
+#include "find_bar.h"
 #include "korvant_app.h"
 #include "overdue.h"
 #include "tform2.h"
@@ -103,6 +104,8 @@ TForm1::TForm1(KorvantApp& a) : QMainWindow(nullptr), app(a)
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
     v->addWidget(StringGrid1, 1);
+    FindBar1 = new FindBar(app, central);
+    v->addWidget(FindBar1);
     auto* gauge = new QHBoxLayout;
     gauge->setContentsMargins(6, 0, 6, 2);
     gauge->addWidget(ProgressLabel);
@@ -121,6 +124,9 @@ TForm1::TForm1(KorvantApp& a) : QMainWindow(nullptr), app(a)
     connect(StringGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopUpAt(StringGrid1->viewport()->mapToGlobal(p)); });
     rep.connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
+    StringGrid1->horizontalHeader()->setSectionsClickable(true);
+    connect(StringGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { app.reporter.run([&] { HeaderSort(column); }); });
     app.cat.AddObserver(this);
 }
 
@@ -133,6 +139,78 @@ void TForm1::RowRemoved(int, const TCD& record)
 {
     app.Form2->Forget(&record);
     app.Form3->Forget(&record);
+}
+
+void TForm1::RowsMoved(const std::vector<int>&)
+{
+    if (!headerSorting_)
+        ClearSortIndicator();
+}
+
+void TForm1::RowAdded(int, const TCD&)
+{
+    ClearSortIndicator();
+}
+
+void TForm1::RecordChanged(int, const TCD& before, const TCD& after)
+{
+    // Only a change of the key the rows are sorted by can break the order.
+    const bool keyChanged =
+        (sortColumn_ == 0 && before.ID != after.ID) || (sortColumn_ == 1 && before.PrimaryName != after.PrimaryName) ||
+        (sortColumn_ == 2 && before.SecondaryName != after.SecondaryName) ||
+        (sortColumn_ == 3 && before.Occupier != after.Occupier) ||
+        (sortColumn_ == 4 && (before.RentTime != after.RentTime || IsLent(before) != IsLent(after)));
+    if (keyChanged)
+        ClearSortIndicator();
+}
+
+void TForm1::ClearSortIndicator()
+{
+    sortColumn_ = -1;
+    StringGrid1->horizontalHeader()->setSortIndicatorShown(false);
+}
+
+void TForm1::HeaderSort(int column)
+{
+    if (!app.MainWindowActive || !app.cat.DatabaseOpen || column < 0 || column > 4)
+        return;
+    const bool descending = column == sortColumn_ && !sortDescending_;
+    headerSorting_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{headerSorting_};
+    // Ascending, the three columns with a sort command run it, as it is.
+    void (TForm1::*const commands[3])() = {&TForm1::ByOccupier1Click, &TForm1::ByOrigName1Click,
+                                           &TForm1::BySlovakName1Click};
+    const SortKey keys[5] = {SortKey::ID, SortKey::PrimaryName, SortKey::SecondaryName, SortKey::Occupier,
+                             SortKey::RentTime};
+    if (!descending && column < 3) {
+        (this->*commands[column])();
+    } else {
+        app.cat.Sort(keys[column], descending);
+        RefreshGrid();
+    }
+    sortColumn_ = column;
+    sortDescending_ = descending;
+    QHeaderView* header = StringGrid1->horizontalHeader();
+    header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
+}
+
+void TForm1::Find1Click()
+{
+    FindBar1->Open();
+}
+
+void TForm1::FindNext1Click()
+{
+    FindBar1->Next();
+}
+
+void TForm1::FindPrevious1Click()
+{
+    FindBar1->Previous();
 }
 
 void TForm1::buildMenus()
@@ -184,6 +262,12 @@ void TForm1::buildMenus()
     Database1->addSeparator();
     Recordinformation1 =
         item(Database1, "Record &Information", QKeySequence(Qt::CTRL | Qt::Key_I), &TForm1::ToolButton19Click);
+    // Our own commands follow the menu's own.
+    Database1->addSeparator();
+    Find1 = item(Database1, "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F), &TForm1::Find1Click);
+    FindNext1 = item(Database1, "Find &next", QKeySequence(Qt::Key_F3), &TForm1::FindNext1Click);
+    FindPrevious1 =
+        item(Database1, "Find previ&ous", QKeySequence(Qt::SHIFT | Qt::Key_F3), &TForm1::FindPrevious1Click);
 
     RentRevert1 = menuBar()->addMenu(QStringLiteral("&Action"));
     Rent1 = item(RentRevert1, "R&ent", QKeySequence(Qt::Key_F9), &TForm1::Rent1Click);
@@ -538,6 +622,7 @@ void TForm1::RefreshGrid()
     if (cat.DatabaseOpen)
         clampCurrentRow();
     RefreshOverdue();
+    FindBar1->Refresh();
 }
 
 void TForm1::RefreshOverdue()

@@ -18,6 +18,7 @@ class QToolBar;
 
 namespace skelvora {
 
+class FindBar;
 class KorvantApp;
 
 enum class ReadMode { Open, StartUp };
@@ -102,6 +103,13 @@ public:
     void ByOrigName1Click();
     void BySlovakName1Click();
     void ByOccupier1Click();
+    // A click on a column header: that column's sort, the other way round
+    // when it is clicked again.
+    void HeaderSort(int column);
+    void ClearSortIndicator();
+    void Find1Click();
+    void FindNext1Click();
+    void FindPrevious1Click();
     // Lending.
     void Rent1Click();
     void Revert1Click();
@@ -130,6 +138,7 @@ public:
     void setPanel(Panel panel, const QString& text) { setPanel(int(panel), text); }
 
     StringGrid* StringGrid1;
+    FindBar* FindBar1;
     QProgressBar* ProgressBar1;
     QLabel* ProgressLabel;
     std::array<QLabel*, kPanelCount> Panels{};
@@ -140,6 +149,7 @@ public:
         *Occupierslist1, *Overdueitems1, *Recordinformation1;
     QAction *Rent1, *Revert1, *Settings1, *About1;
     QAction *LoanHistory1, *ExportDueDates1;
+    QAction *Find1, *FindNext1, *FindPrevious1;
 
     QMenu *PopupMenu1, *SortTitle3, *Viewlentfilms2;
     QAction *AddRecond1, *EditRecord1, *RemoveRecord3, *ByOrigName2, *BySlovakName2, *ByID2, *Rent3, *Revert3,
@@ -160,6 +170,11 @@ public:
 protected:
     // Dialogs working on a record that goes let it go.
     void RowRemoved(int row, const TCD& record) override;
+    // A change of the order by anything but a header click takes the sort
+    // indicator away.
+    void RowsMoved(const std::vector<int>& order) override;
+    void RowAdded(int row, const TCD& record) override;
+    void RecordChanged(int row, const TCD& before, const TCD& after) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -178,7 +193,10 @@ private:
     std::vector<std::pair<QAction*, QAction*>> toolHints_;  // tool button, menu twin
     // The date and time last shown, so the status timer formats them only when they change.
     Moment shownMoment_{0, 0, 0, -1, -1, -1};
-    int overdueDay_ = 0;  // the day the overdue marks are for
+    int overdueDay_ = 0;   // the day the overdue marks are for
+    int sortColumn_ = -1;  // the header sort the indicator shows; -1: none
+    bool sortDescending_ = false;
+    bool headerSorting_ = false;
 };
 
 }  // namespace skelvora
