@@ -3,6 +3,7 @@
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -39,6 +40,9 @@ public:
     // Confirmed: the printer holds the user's choices.
     virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
     virtual bool printerSetup(QWidget* parent, QPrinter& printer) = 0;
+    // The print preview: paint draws the document on the printer it is given,
+    // as often as the preview needs it.
+    virtual void printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
     // A message with buttons of its own; returns the index of the one
     // pressed, or -1 when the box was closed.
     virtual int choice(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon,

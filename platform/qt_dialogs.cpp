@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -113,6 +114,13 @@ bool QtDialogs::printDialog(QWidget* parent, QPrinter& printer)
     dlg.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
     return dlg.exec() == QDialog::Accepted;
+}
+
+void QtDialogs::printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint)
+{
+    QPrintPreviewDialog dlg(&printer, parent);
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&](QPrinter* p) { paint(*p); });
+    dlg.exec();
 }
 
 int QtDialogs::choice(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon,

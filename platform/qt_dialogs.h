@@ -13,6 +13,7 @@ public:
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
     bool printerSetup(QWidget* parent, QPrinter& printer) override;
+    void printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
     int choice(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon,
                const QStringList& buttons) override;
 };

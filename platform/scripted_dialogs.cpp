@@ -65,6 +65,14 @@ bool ScriptedDialogs::printerSetup(QWidget*, QPrinter&)
     return false;
 }
 
+void ScriptedDialogs::printPreview(QWidget*, QPrinter& printer, const std::function<void(QPrinter&)>& paint)
+{
+    shown.push_back({Kind::Preview, {}, {}, MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok, {}, {}});
+    if (onPrint)
+        onPrint(printer);
+    paint(printer);
+}
+
 int ScriptedDialogs::choice(QWidget*, const QString& text, const QString& caption, MsgIcon icon,
                             const QStringList& buttons)
 {

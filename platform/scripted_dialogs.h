@@ -13,7 +13,7 @@ namespace skelvora {
 // dialog without one is cancelled.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Open, Save, Color, Print, PrintSetup, Choice };
+    enum class Kind { Message, Open, Save, Color, Print, PrintSetup, Choice, Preview };
     struct Shown {
         Kind kind;
         QString text;     // the box's text, or the file dialog's title
@@ -31,7 +31,8 @@ public:
     std::deque<std::optional<QColor>> colors;
     std::deque<bool> prints;
     std::deque<int> choices;  // a choice box without one is closed (-1)
-    // Runs when a print dialog is confirmed, to choose the output (a PDF file).
+    // Runs when a print dialog is confirmed or a preview is shown, to choose
+    // the output (a PDF file).
     std::function<void(QPrinter&)> onPrint;
 
     MsgAnswer messageBox(QWidget* parent, const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon,
@@ -41,6 +42,7 @@ public:
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
     bool printerSetup(QWidget* parent, QPrinter& printer) override;
+    void printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
     int choice(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon,
                const QStringList& buttons) override;
 

@@ -14,6 +14,7 @@ add_executable(gui_tests
   test_file_safety.cpp
   test_loan_history.cpp
   test_due_dates.cpp
+  test_exchange.cpp
   x11_title.cpp
 )
 target_link_libraries(gui_tests PRIVATE korvant_app halvent_form GTest::gtest Qt6::Test)

@@ -1,6 +1,7 @@
 #include "korvant_app.h"
 #include "about_box.h"
 #include "borrower_window.h"
+#include "import_window.h"
 #include "korvant_application.h"
 #include "loan_history.h"
 #include "print_canvas.h"
@@ -46,6 +47,7 @@ KorvantApp::~KorvantApp()
         a->program = nullptr;
     cat.RemoveObserver(&journal);
     // Windows go in the reverse order of their creation.
+    Import.reset();
     BorrowerDetails.reset();
     LoanHistory.reset();
     Form11.reset();
@@ -82,6 +84,7 @@ void KorvantApp::CreateWindows()
     Form11 = std::make_unique<TForm11>(*this);
     LoanHistory = std::make_unique<LoanHistoryWindow>(*this);
     BorrowerDetails = std::make_unique<BorrowerWindow>(*this);
+    Import = std::make_unique<ImportWindow>(*this);
 }
 
 QPrinter& KorvantApp::printer()

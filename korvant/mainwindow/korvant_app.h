@@ -38,6 +38,7 @@ class TForm11;
 class TAboutBox;
 class LoanHistoryWindow;
 class BorrowerWindow;
+class ImportWindow;
 class PrintCanvas;
 
 // What the program takes from its surroundings; tests pass scripted ones.
@@ -95,6 +96,7 @@ public:
     // Windows of our own, after the eleven.
     std::unique_ptr<LoanHistoryWindow> LoanHistory;
     std::unique_ptr<BorrowerWindow> BorrowerDetails;
+    std::unique_ptr<ImportWindow> Import;
 
     // The one printer object; Print Setup chooses it for later jobs.
     QPrinter& printer();

@@ -147,12 +147,13 @@ void StringGridModel::setHighlights(std::vector<bool> rows)
     if (highlights_.empty() && rows.empty())
         return;
     highlights_ = std::move(rows);
-    // A yellow that stands apart from the background, with text that reads on it.
-    const QColor light(0xFF, 0xF5, 0x9D), dark(0x6D, 0x4C, 0x00);
+    // A yellow that stands apart from the background, with text that reads on it:
+    // the light one, unless the background is light yellow itself.
+    const QColor light(0xFF, 0xE0, 0x66), dark(0x6D, 0x4C, 0x00);
     auto distance = [](const QColor& a, const QColor& b) {
         return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
     };
-    highlightBackground_ = distance(light, background_) >= distance(dark, background_) ? light : dark;
+    highlightBackground_ = distance(light, background_) >= 150 ? light : dark;
     highlightText_ = highlightBackground_ == light ? QColor(Qt::black) : QColor(Qt::white);
     if (rows_.size() > 1)
         emit dataChanged(index(0, 0), index(int(rows_.size()) - 2, columns_ - 1));

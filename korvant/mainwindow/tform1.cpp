@@ -243,6 +243,11 @@ void TForm1::buildMenus()
     Properties1->setToolTip(QStringLiteral("Database properties"));
     File1->addSeparator();
     Exit1 = item(File1, "E&xit", QKeySequence(Qt::ALT | Qt::Key_F4), &TForm1::Exit1Click);
+    // Our own commands follow the menu's own.
+    File1->addSeparator();
+    Import1 = item(File1, "&Import...", {}, &TForm1::Import1Click);
+    Export1 = item(File1, "E&xport...", {}, &TForm1::Export1Click);
+    Printpreview1 = item(File1, "Print pre&view...", {}, &TForm1::Printpreview1Click);
 
     Database1 = menuBar()->addMenu(QStringLiteral("&Edit"));
     InsertItem1 = item(Database1, "&Add Record", QKeySequence(Qt::ALT | Qt::Key_A), &TForm1::InsertItem1Click);
@@ -368,6 +373,9 @@ void TForm1::buildToolBar()
                           RentRevert1->menuAction(),
                           Properties1,
                           Recordinformation1,
+                          Import1,
+                          Export1,
+                          Printpreview1,
                           Recordinformation2};
     // A disabled menu keeps its items' shortcuts from reaching them.
     for (QAction* a : Database1->actions())

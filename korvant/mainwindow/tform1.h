@@ -4,6 +4,7 @@
 #include "loan_journal.h"
 #include "lock_keys.h"
 #include "packed_time.h"
+#include "page_layout.h"
 #include "string_grid.h"
 
 #include <QMainWindow>
@@ -20,6 +21,7 @@ namespace skelvora {
 
 class FindBar;
 class KorvantApp;
+struct ImportRow;
 
 enum class ReadMode { Open, StartUp };
 
@@ -130,6 +132,15 @@ public:
     void Properties1Click();
     void Printlist1Click();
     void PrintLentList();
+    // The lent-list window's table as a printed list.
+    PrintedList LentListFromTable() const;
+    void Print(PrintedList list, Output output);
+    void Printpreview1Click();
+    void Import1Click();
+    void Export1Click();
+    // The import's rows, added as records as Add adds them; a report says
+    // what came in and what did not.
+    void ImportRecords(const std::vector<ImportRow>& rows);
     void PrintSetup1Click();
     void Settings1Click();
 
@@ -149,6 +160,7 @@ public:
         *Occupierslist1, *Overdueitems1, *Recordinformation1;
     QAction *Rent1, *Revert1, *Settings1, *About1;
     QAction *LoanHistory1, *ExportDueDates1;
+    QAction *Import1, *Export1, *Printpreview1;
     QAction *Find1, *FindNext1, *FindPrevious1;
 
     QMenu *PopupMenu1, *SortTitle3, *Viewlentfilms2;

@@ -7,6 +7,9 @@ namespace skelvora {
 
 class PrintCanvas;
 
+// Where a list goes: the printer (through the print dialog) or a preview.
+enum class Output { Printer, Preview };
+
 // One printed list: the first page's header, the column titles and the rows.
 struct PrintedList {
     QString jobTitle;   // "Skelvora - " + file name

@@ -33,10 +33,11 @@ TForm7::TForm7(KorvantApp& a) : SkForm(a, QStringLiteral("Print list"), true)
     ComboBox1->setMinimumWidth(240);
     btnPrintf7 = NewButton(QStringLiteral("&Print"), this);
     btnClosef7 = NewButton(QStringLiteral("&Cancel"), this);
+    btnPreviewf7 = NewButton(QStringLiteral("Pre&view"), this);
     auto* v = new QVBoxLayout(this);
     v->addWidget(GroupBox1);
     v->addWidget(ComboBox1);
-    v->addLayout(ButtonRow({btnPrintf7, btnClosef7}));
+    v->addLayout(ButtonRow({btnPreviewf7, btnPrintf7, btnClosef7}));
     fixSize();
 
     auto& rep = app.reporter;
@@ -51,6 +52,7 @@ TForm7::TForm7(KorvantApp& a) : SkForm(a, QStringLiteral("Print list"), true)
     });
     rep.connect(btnPrintf7, &QPushButton::clicked, this, [this] { btnPrintf7Click(); });
     rep.connect(btnClosef7, &QPushButton::clicked, this, [this] { btnClosef7Click(); });
+    rep.connect(btnPreviewf7, &QPushButton::clicked, this, [this] { btnPreviewf7Click(); });
 }
 
 void TForm7::RadioButton1Click()
@@ -73,6 +75,16 @@ void TForm7::RadioButton2Click()
 
 void TForm7::btnPrintf7Click()
 {
+    Run(Output::Printer);
+}
+
+void TForm7::btnPreviewf7Click()
+{
+    Run(Output::Preview);
+}
+
+void TForm7::Run(Output output)
+{
     auto& dialogs = app.svc.dialogs;
     TForm4& list = *app.Form4;
     const QString typed = ComboBox1->currentText();
@@ -85,7 +97,7 @@ void TForm7::btnPrintf7Click()
     }
     if (RadioButton3->isChecked()) {
         Close();
-        PrintCatalogueList();
+        app.Form1->Print(CatalogueList(), output);
         return;
     }
     int taken = 0;
@@ -105,8 +117,10 @@ void TForm7::btnPrintf7Click()
                                MsgIcon::Information);
         }
         Close();
-        if (taken > 0)
+        if (taken > 0 && output == Output::Printer)
             app.Form1->PrintLentList();
+        else if (taken > 0)
+            app.Form1->Print(app.Form1->LentListFromTable(), Output::Preview);
     } catch (...) {
         list.RestState();
         Close();
@@ -115,31 +129,59 @@ void TForm7::btnPrintf7Click()
     list.RestState();
 }
 
-void TForm7::PrintCatalogueList()
+PrintedList TForm7::CatalogueList() const
 {
-    auto& cat = app.cat;
-    QPrinter& printer = app.printer();
-    if (!app.svc.dialogs.printDialog(app.Form1.get(), printer))
-        return;
+    const auto& cat = app.cat;
     PrintedList l = CatalogueListLayout();
     const QString file = KorvantApp::pathText(cat.DatabaseName);
     l.jobTitle = "Skelvora - " + file;
     l.name = "Database: " + file;
-    l.printedAt = app.ui(app.nowText(kLongMomentPattern));  // after the dialog was confirmed
     const auto titles = app.Form1->TitleRow();
     l.titles = {QStringLiteral("ID"), app.ui(titles[1]), app.ui(titles[2])};
     for (int k = 1; k < cat.Header.RowCount; ++k) {
-        const TCD& r = cat.Table.ensure(k);
-        l.rows.push_back({QString::number(r.ID), app.ui(r.PrimaryName), app.ui(r.SecondaryName)});
+        const TCD* r = cat.Table.at(k);
+        if (r)
+            l.rows.push_back({QString::number(r->ID), app.ui(r->PrimaryName), app.ui(r->SecondaryName)});
     }
-    auto canvas = app.makeCanvas(printer);
-    PrintList(*canvas, l);
+    return l;
+}
+
+PrintedList TForm1::LentListFromTable() const
+{
+    const TForm4& list = *app.Form4;
+    PrintedList l = LentListLayout();
+    l.jobTitle = "Skelvora - " + KorvantApp::pathText(app.cat.DatabaseName);
+    l.name = list.windowTitle();
+    for (const auto& row : list.Rows())
+        l.rows.push_back({app.ui(row[0]), app.ui(row[1]), app.ui(row[3]), app.ui(row[4])});
+    return l;
+}
+
+void TForm1::Print(PrintedList list, Output output)
+{
+    QPrinter& printer = app.printer();
+    if (output == Output::Printer) {
+        if (!app.svc.dialogs.printDialog(this, printer))
+            return;
+        // The time of printing is read once the print dialog was confirmed.
+        list.printedAt = app.ui(app.nowText(kLongMomentPattern));
+        auto canvas = app.makeCanvas(printer);
+        PrintList(*canvas, list);
+        return;
+    }
+    // The preview draws through the same layout, on the printer's own pages.
+    list.printedAt = app.ui(app.nowText(kLongMomentPattern));
+    app.svc.dialogs.printPreview(this, printer, [&](QPrinter& target) {
+        app.reporter.run([&] {
+            auto canvas = app.makeCanvas(target);
+            PrintList(*canvas, list);
+        });
+    });
 }
 
 void TForm1::PrintLentList()
 {
     TForm4& list = *app.Form4;
-    QPrinter& printer = app.printer();
     // The print dialog over the list window must not empty it.
     list.HoldOpen = true;
     struct Release {
@@ -150,16 +192,7 @@ void TForm1::PrintLentList()
             list.btnClosef4Click();
         }
     } release{list};
-    if (!app.svc.dialogs.printDialog(this, printer))
-        return;
-    PrintedList l = LentListLayout();
-    l.jobTitle = "Skelvora - " + KorvantApp::pathText(app.cat.DatabaseName);
-    l.name = list.windowTitle();
-    l.printedAt = app.ui(app.nowText(kLongMomentPattern));
-    for (const auto& row : list.Rows())
-        l.rows.push_back({app.ui(row[0]), app.ui(row[1]), app.ui(row[3]), app.ui(row[4])});
-    auto canvas = app.makeCanvas(printer);
-    PrintList(*canvas, l);
+    Print(LentListFromTable(), Output::Printer);
 }
 
 void TForm4::btnPrintf4Click()
@@ -167,16 +200,24 @@ void TForm4::btnPrintf4Click()
     app.Form1->PrintLentList();
 }
 
-void TForm7::OpenForPrint()
+void TForm7::OpenForPrint(Output output)
 {
     ShowModeless();
     RadioButton1->setChecked(true);
     ComboBox1->setEnabled(false);
+    // Print preview opens the same dialog with its Preview button first.
+    (output == Output::Preview ? btnPreviewf7 : btnPrintf7)->setDefault(true);
+    (output == Output::Preview ? btnPrintf7 : btnPreviewf7)->setDefault(false);
 }
 
 void TForm1::Printlist1Click()
 {
-    app.Form7->OpenForPrint();
+    app.Form7->OpenForPrint(Output::Printer);
+}
+
+void TForm1::Printpreview1Click()
+{
+    app.Form7->OpenForPrint(Output::Preview);
 }
 
 void TForm1::PrintSetup1Click()

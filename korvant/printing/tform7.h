@@ -1,4 +1,5 @@
 #pragma once
+#include "page_layout.h"
 #include "sk_form.h"
 
 class QComboBox;
@@ -14,20 +15,23 @@ class TForm7 : public SkForm {
 public:
     explicit TForm7(KorvantApp& app);
 
-    // File > Print: the first lent-list choice, the occupier field off.
-    void OpenForPrint();
+    // File > Print and Print preview: the first lent-list choice, the occupier field off.
+    void OpenForPrint(Output output);
     void RadioButton1Click();
     void RadioButton2Click();
     void btnPrintf7Click();
+    void btnPreviewf7Click();
+    // The whole catalogue as a printed list.
+    PrintedList CatalogueList() const;
     void btnClosef7Click() { Close(); }
 
     QGroupBox* GroupBox1;
     QRadioButton *RadioButton3, *RadioButton1, *RadioButton2;
     QComboBox* ComboBox1;
-    QPushButton *btnPrintf7, *btnClosef7;
+    QPushButton *btnPrintf7, *btnClosef7, *btnPreviewf7;
 
 private:
-    void PrintCatalogueList();
+    void Run(Output output);
 };
 
 }  // namespace skelvora
