@@ -1,6 +1,7 @@
 #include "halvent_form.h"
 #include "program_dir.h"
 #include "settings.h"
+#include "svg_icon.h"
 
 namespace halvent {
 
@@ -10,6 +11,7 @@ TForm1::TForm1(Dialogs& dialogs, std::string programDir, std::string registryPat
     : reporter_(dialogs), programDir_(std::move(programDir)), registryPath_(std::move(registryPath))
 {
     setWindowTitle(QStringLiteral("Form1"));
+    setWindowIcon(ProgramIcon());
     resize(320, 200);
     abfFileAssociation1.Extension = ".fmd";
     abfFileAssociation1.ExtDescription = "Skelvora file";

@@ -24,6 +24,7 @@ struct FileDialogOptions {
     QString filter;         // "Film database (*.fmd);;All files (*)"
     QString defaultSuffix;  // "fmd"
     QString initialName;    // file name or path to start with
+    QString directory;      // the folder to start in; empty: the platform's choice
     bool confirmOverwrite = false;
 };
 

@@ -65,6 +65,8 @@ static void Prepare(QFileDialog& dlg, const FileDialogOptions& o)
         dlg.setWindowTitle(o.title);
     dlg.setNameFilter(o.filter);
     dlg.setDefaultSuffix(o.defaultSuffix);
+    if (!o.directory.isEmpty())
+        dlg.setDirectory(o.directory);
     if (!o.initialName.isEmpty())
         dlg.selectFile(o.initialName);
 }

@@ -306,7 +306,8 @@ void Registry::OpenKey(RegistryRoot root, std::string_view subKey, bool canCreat
         file_ = RegistryFile::Parse(text, path_);
     }
     keyPath_ = std::string(RootName(root)) + "\\" + std::string(subKey);
-    if (!file_.find(keyPath_)) {
+    keyExisted_ = file_.find(keyPath_) != nullptr;
+    if (!keyExisted_) {
         if (!canCreate)
             throw RegistryError("The registry key " + keyPath_ + " does not exist");
         file_.findOrCreate(keyPath_);

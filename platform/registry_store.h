@@ -57,6 +57,8 @@ public:
     ~Registry();
 
     void OpenKey(RegistryRoot root, std::string_view subKey, bool canCreate);
+    // Whether the key opened last was there before (not created by OpenKey).
+    bool KeyExisted() const { return keyExisted_; }
     void CloseKey();
 
     // A missing value or one of another type is an error naming the value.
@@ -81,6 +83,7 @@ private:
     std::string keyPath_;
     bool open_ = false;
     bool dirty_ = false;
+    bool keyExisted_ = false;
 };
 
 }  // namespace skelvora

@@ -47,7 +47,9 @@ std::vector<std::string> ReadSettings(Registry& reg, Settings& s)
                 f.member);
         } catch (const RegistryError&) {
             std::visit([&](auto member) { s.*member = defaults.*member; }, f.member);
-            if (f.alwaysWritten || reg.HasValue(f.name))
+            // No key at all is a first start without the setup utility: the
+            // defaults are what it would have written.
+            if (reg.KeyExisted() && (f.alwaysWritten || reg.HasValue(f.name)))
                 problems.push_back(f.name);
         }
     }

@@ -28,7 +28,8 @@ constexpr const char* kSettingsKey = "SOFTWARE\\Skelvora";
 
 // Reads every value on its own. A value that is missing or of another type
 // keeps its default; the names of those the setup utility always writes are
-// returned (values added by later versions may be missing without a word).
+// returned (values added by later versions may be missing without a word,
+// and so may all of them when the key is not there at all: a first start).
 // A registry file that cannot be read at all throws RegistryError.
 std::vector<std::string> ReadSettings(Registry& registry, Settings& settings);
 void WriteSettings(Registry& registry, const Settings& settings);

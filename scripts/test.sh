@@ -4,13 +4,15 @@
 # a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh clang-format
+bash scripts/deps.sh clang-format dpkg-dev
 jobs=$(nproc 2>/dev/null || echo 2)
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKELVORA_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+# The Debian package of that build: listed, unpacked and started.
+bash scripts/package_check.sh build
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKELVORA_SANITIZE=ON -DSKELVORA_WERROR=ON >/dev/null
 cmake --build build-asan -j"$jobs"

@@ -15,6 +15,7 @@ add_executable(gui_tests
   test_loan_history.cpp
   test_due_dates.cpp
   test_exchange.cpp
+  test_desktop.cpp
   x11_title.cpp
 )
 target_link_libraries(gui_tests PRIVATE korvant_app halvent_form GTest::gtest Qt6::Test)
@@ -45,4 +46,9 @@ if(XVFB_RUN)
             --gtest_filter=MainWindow.WindowTitlesAreTheCaptionsAlone)
   set_tests_properties(Xvfb.WindowTitlesAreTheCaptionsAlone PROPERTIES
     ENVIRONMENT "LC_ALL=C.UTF-8;LANG=en_US.UTF-8" FAIL_REGULAR_EXPRESSION "SKIPPED|FAILED")
+endif()
+
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(DESKTOP_FILE_VALIDATE)
+  add_test(NAME Desktop.EntryIsValid COMMAND ${DESKTOP_FILE_VALIDATE} ${PROJECT_SOURCE_DIR}/data/skelvora-korvant.desktop)
 endif()

@@ -405,3 +405,87 @@ TEST_F(PdfPrinting, CatalogueListLandsWhereTheLayoutPutsIt)
     ASSERT_TRUE(wordAt("Page", x, y));
     EXPECT_NEAR(y, paint.top() + (paint.height() * 600 / 72 - 320) * 72.0 / 600, 4.0);
 }
+
+// A lent list with the longest weekday and month, and names longer than their
+// columns, keeps every character on the page and in its column, on A4 and
+// Letter alike; no line of text reaches the rules or the next line.
+TEST_F(PdfPrinting, LentListKeepsEveryTextOnThePageAndInItsColumn)
+{
+    if (QProcess::execute("pdftotext", {"-v"}) < 0)
+        GTEST_SKIP() << "pdftotext is not installed";
+    const int32_t wednesday = PackMoment({2023, 9, 27, 22, 55, 58});
+    const std::string longName(120, 'W');
+    writeCatalogue("films.fmd",
+                   {Record(1, longName, "", "Eva", wednesday), Record(2, "Brazil", "", longName, wednesday)});
+    start();
+    openCatalogue("films.fmd");
+    for (const QPageSize::PageSizeId size : {QPageSize::A4, QPageSize::Letter}) {
+        const QString pdf = qfile("lent.pdf");
+        dialogs.prints.push_back(true);
+        dialogs.onPrint = [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            p.setPageSize(QPageSize(size));
+        };
+        activateMain();
+        main().Printlist1->trigger();
+        app->Form7->RadioButton1->setChecked(true);
+        app->Form7->btnPrintf7->click();
+        const QRectF paint = app->printer().pageLayout().paintRectPoints();
+        const QRectF page = app->printer().pageLayout().fullRectPoints();
+
+        QProcess p;
+        p.start("pdftotext", {"-bbox", pdf, "-"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        QRegularExpression re(
+            "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)"
+            "</word>");
+        auto dots = [&](double points, double origin) { return (points - origin) * 600.0 / 72.0; };
+        QStringList words;
+        for (auto it = re.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            const double x0 = dots(m.captured(1).toDouble(), paint.left()),
+                         y0 = dots(m.captured(2).toDouble(), paint.top());
+            const double x1 = dots(m.captured(3).toDouble(), paint.left()),
+                         y1 = dots(m.captured(4).toDouble(), paint.top());
+            const QString word = m.captured(5);
+            words << word;
+            // On the page, inside the right margin of 100 units.
+            EXPECT_LE(m.captured(3).toDouble(), page.width()) << word.toStdString();
+            EXPECT_LE(x1, paint.width() * 600 / 72 - 100 + 2) << word.toStdString();
+            // The header's line stays above the double rule at 180.
+            if (y0 < 180) {
+                EXPECT_LT(y1, 180) << word.toStdString();
+            }
+            // A row's text keeps to its column: ID 150, name 400, occupier 2150, rent time 3400.
+            if (y0 >= 450 && y1 < paint.height() * 600 / 72 - 420) {
+                const int columns[] = {150, 400, 2150, 3400};
+                int at = 0;
+                for (int c : columns)
+                    if (x0 >= c - 2)
+                        at = c;
+                const int end = at == 3400 ? int(paint.width() * 600 / 72) - 100
+                                           : (at == 2150  ? 3400
+                                              : at == 400 ? 2150
+                                                          : 400);
+                EXPECT_LE(x1, end + 2) << word.toStdString() << " in the column at " << at;
+            }
+        }
+        // The rent time is there whole, the long names cut with "…".
+        EXPECT_TRUE(words.contains("Wednesday,")) << html.toStdString();
+        EXPECT_TRUE(words.contains("22:55:58"));
+        EXPECT_TRUE(words.contains("September"));
+        EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const QString& w) { return w.endsWith(u'\u2026'); }));
+        // The footer's three lines do not overlap: each one's bottom is above the next one's top.
+        auto bottomOf = [&](const QString& word) {
+            const auto m = QRegularExpression("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">" +
+                                              QRegularExpression::escape(word) + "</word>")
+                               .match(html);
+            return std::pair<double, double>{m.captured(1).toDouble(), m.captured(2).toDouble()};
+        };
+        const auto first = bottomOf("team"), second = bottomOf("dev@skelvora.eu"), third = bottomOf("0147");
+        EXPECT_LT(first.second, second.first);
+        EXPECT_LT(second.second, third.first);
+    }
+}

@@ -205,7 +205,8 @@ protected:
     {
         std::filesystem::create_directory(file("icons"));
         for (const auto& e : std::filesystem::directory_iterator(SKELVORA_SOURCE_DIR "/korvant/icons"))
-            std::filesystem::copy_file(e.path(), file("icons/" + e.path().filename().string()));
+            if (e.path().extension() == ".bmp")
+                std::filesystem::copy_file(e.path(), file("icons/" + e.path().filename().string()));
         writeCatalogue("films.fmd",
                        {Record(1, "Alien", "Vetrelec", "Eva", kLoan, 2, 3, "Eva"),
                         Record(2, "Brazil", "", " ", 0, 3, 1, "Bob"), Record(3, "Casablanca", "", "", 0, 9),

@@ -55,6 +55,7 @@ void TForm1::Export1Click()
     o.defaultSuffix = QStringLiteral("csv");
     o.initialName = KorvantApp::pathText(cat.DatabaseName).section('.', 0, 0) + (which == 1 ? " lent" : "") + ".csv";
     o.confirmOverwrite = true;
+    o.directory = DialogFolder();
     const auto chosen = app.svc.dialogs.saveFile(this, o);
     if (!chosen)
         return;
@@ -93,6 +94,7 @@ void TForm1::Import1Click()
     FileDialogOptions o;
     o.title = QStringLiteral("Import from CSV");
     o.filter = QStringLiteral("CSV files (*.csv *.txt);;All files (*)");
+    o.directory = DialogFolder();
     const auto chosen = app.svc.dialogs.openFile(this, o);
     if (!chosen)
         return;

@@ -15,9 +15,10 @@ namespace {
 enum class FileDialogKind { Open, Save };
 
 // The catalogue file dialogs: "Film database (*.fmd)", and for opening any file too.
-FileDialogOptions CatalogueDialog(FileDialogKind kind, const QString& initialName = {})
+FileDialogOptions CatalogueDialog(FileDialogKind kind, const QString& folder, const QString& initialName = {})
 {
     FileDialogOptions o;
+    o.directory = folder;
     o.defaultSuffix = QStringLiteral("fmd");
     o.initialName = initialName;
     if (kind == FileDialogKind::Open) {
@@ -85,7 +86,8 @@ bool TForm1::CreateCatalogue(const std::string& primaryTitle, const std::string&
 {
     auto& cat = app.cat;
     SaveDialog1FileName = QStringLiteral("NONAME");
-    auto chosen = app.svc.dialogs.saveFile(app.Form8.get(), CatalogueDialog(FileDialogKind::Save, SaveDialog1FileName));
+    auto chosen = app.svc.dialogs.saveFile(app.Form8.get(),
+                                           CatalogueDialog(FileDialogKind::Save, DialogFolder(), SaveDialog1FileName));
     if (!chosen)
         return false;  // the dialog stays open and no catalogue is open
     SaveDialog1FileName = *chosen;
@@ -126,10 +128,11 @@ bool TForm1::CreateCatalogue(const std::string& primaryTitle, const std::string&
 void TForm1::Open1Click()
 {
     auto& cat = app.cat;
+    const QString folder = DialogFolder();  // before the close step forgets the path
     if (cat.DatabaseOpen && !CloseStep())
         return;
     app.Form8->Close();  // a pending New gives way to the opened catalogue
-    auto chosen = app.svc.dialogs.openFile(this, CatalogueDialog(FileDialogKind::Open));
+    auto chosen = app.svc.dialogs.openFile(this, CatalogueDialog(FileDialogKind::Open, folder));
     if (!chosen)
         return;
     cat.SetDatabasePath(KorvantApp::pathBytes(*chosen));
@@ -161,7 +164,8 @@ void TForm1::Save1Click()
 void TForm1::SaveAs1Click()
 {
     auto& cat = app.cat;
-    auto chosen = app.svc.dialogs.saveFile(this, CatalogueDialog(FileDialogKind::Save, SaveDialog1FileName));
+    auto chosen =
+        app.svc.dialogs.saveFile(this, CatalogueDialog(FileDialogKind::Save, DialogFolder(), SaveDialog1FileName));
     if (!chosen)
         return;
     SaveDialog1FileName = *chosen;

@@ -19,6 +19,7 @@ public:
 
     void btnOKf2Click();
     void btnCANCELf2Click();
+    void EscapePressed() override { btnCANCELf2Click(); }
     bool FormKeyPress(QWidget* target, QKeyEvent* event) override;
 
     // Add: empty names, the media type of the last time, "Add Record".

@@ -17,6 +17,7 @@ public:
     void OpenForNew(const QString& primary, const QString& secondary);
     void btnOKf8Click();
     void btnCancelf8Click();
+    void EscapePressed() override { btnCancelf8Click(); }
     bool FormKeyPress(QWidget* target, QKeyEvent* event) override;
 
     QLabel *Label1, *Label2;

@@ -75,19 +75,79 @@ QLabel* InfoPage::value()
     return l;
 }
 
-void InfoPage::row(const QString& caption, QWidget* value)
+QLabel* InfoPage::caption(const QString& text)
 {
-    form_->addRow(caption, value);
+    auto* l = new QLabel(text, page_);
+    l->setMinimumWidth(captionWidth_);
+    captions_.push_back(l);
+    return l;
 }
 
-void InfoPage::row(QWidget* caption, QWidget* value)
+void InfoPage::row(const QString& text, QWidget* value)
 {
-    form_->addRow(caption, value);
+    form_->addRow(caption(text), value);
 }
+
+void InfoPage::row(QWidget* label, QWidget* value)
+{
+    form_->addRow(label, value);
+}
+
+namespace {
+// A fixed row written as one text, "Type of file:   Skelvora file": drawn
+// with its value where the values of the other rows start.
+class FixedRowLabel : public QLabel {
+public:
+    FixedRowLabel(const QString& text, QFormLayout* form, QWidget* parent) : QLabel(text, parent), form_(form) {}
+
+    QSize sizeHint() const override
+    {
+        const auto [caption, value] = parts();
+        const QFontMetrics fm = fontMetrics();
+        return {std::max(fm.horizontalAdvance(caption), valueX()) + fm.horizontalAdvance(value) + 8,
+                QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const auto [caption, value] = parts();
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QRect r = contentsRect();
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, caption);
+        p.drawText(r.adjusted(valueX(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, value);
+    }
+
+private:
+    std::pair<QString, QString> parts() const
+    {
+        const qsizetype colon = text().indexOf(QLatin1Char(':'));
+        return {text().left(colon + 1), text().mid(colon + 1).trimmed()};
+    }
+    // Where the form's value column starts, from this label's left edge.
+    int valueX() const
+    {
+        for (int row = 0; row < form_->rowCount(); ++row)
+            if (QLayoutItem* field = form_->itemAt(row, QFormLayout::FieldRole); field && field->widget())
+                if (form_->itemAt(row, QFormLayout::LabelRole))
+                    return field->geometry().x() - geometry().x();
+        return fontMetrics().horizontalAdvance(parts().first) + 12;
+    }
+    QFormLayout* form_;
+};
+}  // namespace
 
 void InfoPage::text(const QString& fixed)
 {
-    form_->addRow(new QLabel(fixed, page_));
+    auto* row = new FixedRowLabel(fixed, form_, page_);
+    form_->addRow(row);
+    // Every caption as wide as this one's, so its value starts with the others.
+    const QString part = fixed.left(fixed.indexOf(QLatin1Char(':')) + 1);
+    captionWidth_ = std::max(captionWidth_, row->fontMetrics().horizontalAdvance(part) + 8);
+    for (QLabel* c : captions_)
+        c->setMinimumWidth(captionWidth_);
 }
 
 void InfoPage::rule()

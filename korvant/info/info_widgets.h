@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <vector>
 
 class QFormLayout;
 class QLabel;
@@ -27,8 +28,11 @@ public:
     QWidget* page() const { return page_; }
 
 private:
+    QLabel* caption(const QString& text);
     QWidget* page_;
     QFormLayout* form_;
+    std::vector<QLabel*> captions_;
+    int captionWidth_ = 0;  // the widest caption of the page, fixed rows' included
 };
 
 }  // namespace skelvora

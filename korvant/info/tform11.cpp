@@ -52,6 +52,8 @@ TForm11::TForm11(KorvantApp& a) : SkForm(a, QStringLiteral("Record information")
     Label17 = general.value();
     for (QLabel* l : {Label3, Label5, Label7, Label11, Label13, Label15, Label17})
         l->setMinimumWidth(240);
+    // The longest rent time shows whole.
+    Label13->setMinimumWidth(std::max(240, Label13->fontMetrics().horizontalAdvance(app.longestRentTimeText()) + 8));
     general.row(QStringLiteral("ID:"), Label3);
     general.row(Label4, Label5);
     general.row(Label6, Label7);
@@ -78,6 +80,10 @@ TForm11::TForm11(KorvantApp& a) : SkForm(a, QStringLiteral("Record information")
     HistoryGrid->verticalHeader()->hide();
     HistoryGrid->horizontalHeader()->setStretchLastSection(true);
     HistoryGrid->setWordWrap(false);
+    HistoryGrid->setMinimumWidth(HistoryGrid->fontMetrics().horizontalAdvance(
+                                     QStringLiteral("Occupier name  28. September 2023, 22:55:58  ") +
+                                     QStringLiteral("back, moment unknown (noticed 28. September 2023)  999")) +
+                                 40);
     hv->addWidget(HistoryGrid);
     PageControl1->addTab(history, QStringLiteral("History"));
 

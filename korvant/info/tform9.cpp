@@ -4,9 +4,9 @@
 #include "lending_figures.h"
 #include "tform1.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
@@ -114,7 +114,10 @@ void TForm9::makeChart()
     chart->addSeries(series);
     chart->setTitle(QStringLiteral("Loans begun per month, the last 24 months"));
     chart->legend()->hide();
-    auto* months = new QBarCategoryAxis;
+    // Bars at 0 to 23; a label a quarter, since 24 month names do not fit.
+    auto* months = new QCategoryAxis;
+    months->setRange(-0.5, 23.5);
+    months->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
     chart->addAxis(months, Qt::AlignBottom);
     series->attachAxis(months);
     auto* loans = new QValueAxis;
@@ -123,7 +126,7 @@ void TForm9::makeChart()
     series->attachAxis(loans);
     Chart = new QChartView(chart, lendingPage_);
     Chart->setRenderHint(QPainter::Antialiasing);
-    Chart->setMinimumSize(560, 240);
+    Chart->setMinimumSize(600, 300);
     chartLayout_->insertWidget(chartLayout_->count() - 1, Chart, 1);
 }
 
@@ -161,20 +164,23 @@ void TForm9::ShowLending(const LendingFigures& f)
     fill(TopItems, f.MostLentItems);
     fill(TopBorrowers, f.MostFrequentBorrowers);
 
-    QStringList months;
     const QLocale locale = QLocale::system();
+    QChart* chart = Chart->chart();
+    auto* months = static_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).first());
+    for (const QString& label : months->categoriesLabels())
+        months->remove(label);
     int most = 0;
     LoansPerMonth->remove(0, LoansPerMonth->count());
     for (size_t i = 0; i < f.PerMonth.size(); ++i) {
         const int m = (f.FirstMonth - 1 + int(i)) % 12 + 1;
         const int y = f.FirstYear + (f.FirstMonth - 1 + int(i)) / 12;
-        months << locale.standaloneMonthName(m, QLocale::ShortFormat) + " " +
-                      QString::number(y % 100).rightJustified(2, '0');
+        if (i % 3 == 0)
+            months->append(locale.standaloneMonthName(m, QLocale::ShortFormat) + QStringLiteral(" \u2019") +
+                               QString::number(y % 100).rightJustified(2, QLatin1Char('0')),
+                           double(i) + 2.5);
         *LoansPerMonth << f.PerMonth[i];
         most = std::max(most, f.PerMonth[i]);
     }
-    QChart* chart = Chart->chart();
-    static_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first())->setCategories(months);
     auto* loans = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).first());
     loans->setRange(0, std::max(most, 4));
     loans->setTickCount(std::min(std::max(most, 4), 8) + 1);

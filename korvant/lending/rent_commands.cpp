@@ -146,6 +146,7 @@ void TForm1::ExportDueDates1Click()
     o.defaultSuffix = QStringLiteral("ics");
     o.initialName = KorvantApp::pathText(app.cat.DatabaseName).section('.', 0, 0) + " due dates.ics";
     o.confirmOverwrite = true;
+    o.directory = DialogFolder();
     const auto chosen = app.svc.dialogs.saveFile(this, o);
     if (!chosen)
         return;

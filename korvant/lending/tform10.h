@@ -17,6 +17,7 @@ public:
     void OpenForId();
     void btnOKf10Click();
     void btnCANCELf10Click();
+    void EscapePressed() override { btnCANCELf10Click(); }
     bool FormKeyPress(QWidget* target, QKeyEvent* event) override;
 
     QLabel* Label1;

@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace skelvora {
@@ -16,9 +18,7 @@ namespace skelvora {
 TForm4::TForm4(KorvantApp& a) : SkForm(a, QString(), true)
 {
     StringGrid1 = new StringGrid(app.svc.codePage, 5, this);
-    const int widths[5] = {47, 220, 200, 180, 214};
-    for (int c = 0; c < 5; ++c)
-        StringGrid1->setColumnWidth(c, widths[c]);
+    StringGrid1->SetLeastWidths({47, 220, 200, 180, 214});
     StringGrid1->setMinimumSize(900, 360);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     StringGrid1->gridModel()->setFixedFirstColumn(true);
@@ -121,6 +121,20 @@ std::vector<std::array<std::string, 5>> TForm4::Rows() const
     return rows;
 }
 
+void TForm4::fitToColumns()
+{
+    // Wide enough for every column, as far as the screen allows.
+    int width = 2 * StringGrid1->frameWidth() + StringGrid1->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c + 1 < 5; ++c)
+        width += StringGrid1->columnWidth(c);
+    width += StringGrid1->FittedWidth(4);
+    int room = width;
+    if (const QScreen* s = screen())
+        room = s->availableGeometry().width() - 80;
+    StringGrid1->setMinimumWidth(std::clamp(width, 600, std::max(600, room)));
+    refit();
+}
+
 void TForm4::SetColors(int32_t gridColor, int32_t fontColor)
 {
     StringGrid1->SetColors(gridColor, fontColor);
@@ -199,7 +213,9 @@ int TForm4::FillRows(const std::vector<int>& rows)
     }
     StringGrid1->SetRowCount(StringGrid1->RowCount() - 1);
     StringGrid1->EndUpdate();
+    StringGrid1->FitColumns();
     StringGrid1->gridModel()->setMarks(4, std::move(marks));
+    fitToColumns();
     return int(rows.size());
 }
 

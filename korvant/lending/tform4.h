@@ -25,6 +25,7 @@ public:
     void FormCreate();
     void btnPrintf4Click();
     void btnClosef4Click();
+    void EscapePressed() override { btnClosef4Click(); }
 
     // The two lent-list commands: shows the window with its caption and fills it.
     void ShowList(const QString& caption, const std::function<bool(const TCD&)>& take);
@@ -58,6 +59,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void fitToColumns();
     bool closing_ = false;
 };
 

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace skelvora {
 
@@ -153,6 +154,18 @@ std::string KorvantApp::nowText(std::string_view pattern) const
     return FormatMoment(svc.clock.now(), pattern, svc.names);
 }
 
+QString KorvantApp::longestRentTimeText() const
+{
+    auto longest = [this](const auto& names) {
+        QString best;
+        for (const auto& n : names)
+            if (ui(n).size() > best.size())
+                best = ui(n);
+        return best;
+    };
+    return longest(svc.names.Weekdays) + ", 27. " + longest(svc.names.Months) + " 2023, 22:55:58";
+}
+
 void KorvantApp::UpdateLockIndicators()
 {
     if (!Form1)
@@ -210,8 +223,15 @@ bool KorvantApp::preview(QObject* receiver, QEvent* event)
         if (!form || !form->previewsKeys())
             return false;
         UpdateLockIndicators();
+        // Enter on a focused button presses that button, whatever the form does with Enter.
+        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && qobject_cast<QPushButton*>(w))
+            return false;
         bool used = false;
         reporter.run([&] { used = form->FormKeyPress(w, ke); });
+        if (!used && ke->key() == Qt::Key_Escape && ke->modifiers() == Qt::NoModifier) {
+            reporter.run([&] { form->EscapePressed(); });
+            used = true;
+        }
         return used;
     }
     default: return false;

@@ -122,6 +122,9 @@ public:
     // The folder that holds "icons/", with its trailing separator.
     std::string picturesDir() const { return svc.dataDir.empty() ? svc.programDir : svc.dataDir; }
     std::string nowText(std::string_view pattern) const;
+    // The widest a rent time can be: the longest weekday and month names of
+    // the user's language, two-digit day and hour.
+    QString longestRentTimeText() const;
 
     // The one key-down step of every window.
     void UpdateLockIndicators();

@@ -7,6 +7,7 @@
 
 #include <QScreen>
 #include <QTimer>
+#include <filesystem>
 
 namespace skelvora {
 
@@ -19,8 +20,21 @@ int KorvantMain(KorvantApplication& application, const std::function<void()>& wh
     SystemClock clock;
     SystemLockKeys lockKeys;
     CodePage codePage(CodePage::ForUserLocale());
-    Services services{
-        dialogs, clock, lockKeys, codePage, SystemLocaleNames(codePage), ProgramDirectory(), DefaultRegistryPath()};
+    const ProgramFolders folders = ThisProgramFolders();
+    // Installed, the occupier list and the borrowers' details live per user.
+    if (folders.Installed) {
+        std::error_code ec;
+        std::filesystem::create_directories(folders.User, ec);
+    }
+    Services services{dialogs,
+                      clock,
+                      lockKeys,
+                      codePage,
+                      SystemLocaleNames(codePage),
+                      folders.Program,
+                      DefaultRegistryPath(),
+                      folders.Data,
+                      folders.User};
 
     KorvantApp app(services);
     QObject::connect(&app, &KorvantApp::programEnds, &application, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -1,5 +1,6 @@
 #include "sk_form.h"
 #include "korvant_app.h"
+#include "svg_icon.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@ SkForm::SkForm(KorvantApp& a, const QString& caption, bool previewsKeys)
       previewsKeys_(previewsKeys)
 {
     setWindowTitle(caption);
+    setWindowIcon(ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
@@ -47,6 +49,10 @@ void SkForm::keyPressEvent(QKeyEvent* event)
     // A window that does not preview keys sees only those no control took.
     if (!previewsKeys_)
         app.UpdateLockIndicators();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        app.reporter.run([this] { EscapePressed(); });
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -58,16 +64,24 @@ void SkForm::fixSize()
     setFixedSize(sizeHint());
 }
 
+void SkForm::refit()
+{
+    if (!fixedSize_)
+        return;
+    if (layout())
+        layout()->invalidate();
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setFixedSize(sizeHint());
+}
+
 void SkForm::showEvent(QShowEvent* event)
 {
+    // Enter presses the button that has the focus, as in a dialog.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(true);
     // Fonts and styles are final only now; the fixed size follows them.
-    if (fixedSize_) {
-        if (layout())
-            layout()->invalidate();
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        setFixedSize(sizeHint());
-    }
+    refit();
     QWidget::showEvent(event);
 }
 

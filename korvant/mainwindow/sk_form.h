@@ -21,6 +21,8 @@ public:
     // Sees every key before the focused control (for forms that preview
     // keys); returns true when the key was used up.
     virtual bool FormKeyPress(QWidget* target, QKeyEvent* event);
+    // Escape does what the window's Cancel or Close does.
+    virtual void EscapePressed() { Close(); }
     // Shows the window, or brings it to the front when it is shown already.
     void ShowModeless();
     void Close() { hide(); }
@@ -33,6 +35,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Only a close box, and the size the layout asks for.
     void fixSize();
+    // The layout asks for another size now (a table that grew wider).
+    void refit();
 
     KorvantApp& app;
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPalette>
+#include <QStyle>
 
 namespace skelvora {
 
@@ -74,6 +75,13 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const
         return fixedFirstColumn_ && index.column() == 0 ? QApplication::palette().color(QPalette::ButtonText) : text_;
     default: return {};
     }
+}
+
+Qt::ItemFlags StringGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || !selectable_)
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -178,13 +186,13 @@ void StringGridModel::endUpdate()
 }
 
 StringGrid::StringGrid(const CodePage& codePage, int columns, QWidget* parent)
-    : QTableView(parent), model_(new StringGridModel(codePage, columns, this))
+    : QTableView(parent), model_(new StringGridModel(codePage, columns, this)), codePage_(codePage)
 {
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -211,6 +219,80 @@ void StringGrid::SetColors(int32_t gridColor, int32_t fontColor)
     pal.setColor(QPalette::Base, bg);
     pal.setColor(QPalette::Text, fg);
     setPalette(pal);
+}
+
+void StringGrid::SetLeastWidths(std::vector<int> widths)
+{
+    least_ = std::move(widths);
+    fitted_ = least_;
+    widest_.assign(least_.size(), std::string());
+    for (size_t c = 0; c < least_.size(); ++c)
+        setColumnWidth(int(c), least_[c]);
+}
+
+void StringGrid::FitColumns()
+{
+    const int columns = model_->columnCount();
+    const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    for (int c = 0; c < columns && size_t(c) < least_.size(); ++c) {
+        // The text with the most bytes is measured; a name is rarely wider
+        // than a longer one, and one measure a column keeps a refresh cheap.
+        const std::string* longest = &model_->cell(c, 0);
+        for (int r = 1; r < model_->gridRowCount(); ++r)
+            if (model_->cell(c, r).size() > longest->size())
+                longest = &model_->cell(c, r);
+        if (*longest == widest_[size_t(c)])
+            continue;
+        widest_[size_t(c)] = *longest;
+        const QString text = codePage_.toUnicode(*longest);
+        const int width =
+            std::max(fontMetrics().horizontalAdvance(text), horizontalHeader()->fontMetrics().horizontalAdvance(text));
+        fitted_[size_t(c)] = std::max(least_[size_t(c)], width + padding);
+        if (c + 1 < columns)
+            setColumnWidth(c, fitted_[size_t(c)]);
+    }
+    stretchLast();
+}
+
+void StringGrid::stretchLast()
+{
+    const int columns = model_->columnCount();
+    if (columns == 0 || least_.size() < size_t(columns))
+        return;
+    int others = 0;
+    for (int c = 0; c + 1 < columns; ++c)
+        others += columnWidth(c);
+    const int last = columns - 1;
+    const int width = std::max(fitted_[size_t(last)], viewport()->width() - others);
+    if (columnWidth(last) != width)
+        setColumnWidth(last, width);
+}
+
+void StringGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    stretchLast();
+}
+
+void StringGrid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    // Another font measures every text again.
+    if (event->type() == QEvent::FontChange && !least_.empty()) {
+        widest_.assign(least_.size(), std::string(1, '\0'));
+        FitColumns();
+    }
+}
+
+void StringGrid::SetSelectable(bool selectable)
+{
+    model_->setSelectable(selectable);
+    if (!selectable) {
+        quiet_ = true;
+        selectionModel()->clear();
+        quiet_ = false;
+    }
+    viewport()->update();
 }
 
 void StringGrid::SelectQuietly(int column, int row)

@@ -26,6 +26,9 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Without a catalogue no cell can be selected, or drawn as if it were.
+    void setSelectable(bool selectable) { selectable_ = selectable; }
 
     int gridRowCount() const { return int(rows_.size()); }
     void setGridRowCount(int rows);
@@ -59,6 +62,7 @@ private:
     int markColumn_ = -1;
     QHash<int, Mark> marks_;
     std::vector<bool> highlights_;
+    bool selectable_ = true;
     QColor highlightBackground_, highlightText_;
     bool pending_ = false;
 };
@@ -80,6 +84,14 @@ public:
     void SetColors(int32_t gridColor, int32_t fontColor);
     int32_t GridColor() const { return gridColor_; }
     int32_t FontColor() const { return fontColor_; }
+    // The widths a column never gets narrower than.
+    void SetLeastWidths(std::vector<int> widths);
+    // Each column as wide as its longest text (and its least width); the last
+    // one fills what is left of the view.
+    void FitColumns();
+    int FittedWidth(int column) const { return size_t(column) < fitted_.size() ? fitted_[size_t(column)] : 0; }
+    // No cell selected or drawn as selected (no catalogue is open); and back.
+    void SetSelectable(bool selectable);
     // Moves the selection to a data row without announcing it.
     void SelectQuietly(int column, int row);
     // The selected cell as the user would pick it (announced like a click).
@@ -91,9 +103,20 @@ signals:
 
 private:
     StringGridModel* model_;
+    const CodePage& codePage_;
     int32_t gridColor_ = 0x00FFFFFF;
     int32_t fontColor_ = int32_t(0xFF000008u);
     bool quiet_ = false;
+    std::vector<int> least_;
+    std::vector<int> fitted_;          // each column's width for its texts
+    std::vector<std::string> widest_;  // the text each width was measured for
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void stretchLast();
 };
 
 }  // namespace skelvora

@@ -4,6 +4,8 @@
 #include "find_bar.h"
 #include "korvant_app.h"
 #include "overdue.h"
+#include "panel_strip.h"
+#include "svg_icon.h"
 #include "tform2.h"
 #include "tform3.h"
 #include "tform4.h"
@@ -32,45 +34,6 @@ namespace skelvora {
 
 namespace {
 
-// Small pictures of our own for the tool buttons without a standard icon.
-QIcon GlyphIcon(const QString& glyph, const QColor& color)
-{
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(color.darker(140), 1.5));
-    p.setBrush(color.lighter(170));
-    p.drawRoundedRect(QRectF(2.5, 2.5, 27, 27), 5, 5);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(glyph.size() > 2 ? 11 : glyph.size() > 1 ? 14 : 19);
-    p.setFont(f);
-    p.setPen(color.darker(180));
-    p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, glyph);
-    return QIcon(pm);
-}
-
-// A printer: paper on top, the body, the printed sheet in front.
-QIcon PrinterIcon()
-{
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 60, 70), 1.2));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(9.5, 3.5, 13, 9));
-    p.setBrush(QColor(120, 130, 150));
-    p.drawRoundedRect(QRectF(3.5, 11.5, 25, 11), 2, 2);
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(8.5, 18.5, 15, 10));
-    p.setPen(QPen(QColor(120, 120, 130), 1));
-    p.drawLine(QPointF(11, 22), QPointF(21, 22));
-    p.drawLine(QPointF(11, 25), QPointF(19, 25));
-    return QIcon(pm);
-}
-
 QString Num(long v)
 {
     return QString::number(v);
@@ -81,13 +44,13 @@ QString Num(long v)
 TForm1::TForm1(KorvantApp& a) : QMainWindow(nullptr), app(a)
 {
     setWindowTitle(kProgramCaption);
+    setWindowIcon(ProgramIcon());
     setObjectName(QStringLiteral("Form1"));
 
     StringGrid1 = new StringGrid(app.svc.codePage, 5, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    const int widths[5] = {47, 250, 250, 242, 214};
-    for (int c = 0; c < 5; ++c)
-        StringGrid1->setColumnWidth(c, widths[c]);
+    // The given widths are the least a column gets; it widens to its texts.
+    StringGrid1->SetLeastWidths({47, 250, 250, 242, 214});
     StringGrid1->horizontalHeader()->setStretchLastSection(false);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -332,27 +295,25 @@ void TForm1::buildToolBar()
         w->setFixedWidth(8);
         ToolBar1->addWidget(w);
     };
-    QStyle* st = style();
-    const QColor blue(70, 110, 190), green(60, 150, 80), red(190, 70, 60), amber(200, 140, 40);
-    ToolButton11 = button(st->standardIcon(QStyle::SP_FileIcon), "New database", New1, &TForm1::Newdatabase1Click);
-    ToolButton12 = button(st->standardIcon(QStyle::SP_DialogOpenButton), "Open database", Open1, &TForm1::Open1Click);
-    ToolButton1 = button(st->standardIcon(QStyle::SP_DialogSaveButton), "Save database", Save1, &TForm1::Save1Click);
+    auto icon = [](const char* name) { return SvgIcon(QStringLiteral(":/toolbar/") + name + ".svg"); };
+    ToolButton11 = button(icon("new"), "New database", New1, &TForm1::Newdatabase1Click);
+    ToolButton12 = button(icon("open"), "Open database", Open1, &TForm1::Open1Click);
+    ToolButton1 = button(icon("save"), "Save database", Save1, &TForm1::Save1Click);
     gap();
-    ToolButton2 = button(PrinterIcon(), "Print...", Printlist1, &TForm1::Printlist1Click);
+    ToolButton2 = button(icon("print"), "Print...", Printlist1, &TForm1::Printlist1Click);
     ToolBar1->addSeparator();
-    ToolButton10 = button(GlyphIcon("+", green), "Add record", InsertItem1, &TForm1::InsertItem1Click);
-    ToolButton14 = button(GlyphIcon("\u2212", red), "Remove record", RemoveRecord1, &TForm1::RemoveRecord1Click);
+    ToolButton10 = button(icon("add"), "Add record", InsertItem1, &TForm1::InsertItem1Click);
+    ToolButton14 = button(icon("remove"), "Remove record", RemoveRecord1, &TForm1::RemoveRecord1Click);
     ToolBar1->addSeparator();
-    ToolButton5 = button(GlyphIcon("A\u2193", blue), "Sort by primary name", ByOrigName1, &TForm1::ByOrigName1Click);
-    ToolButton7 =
-        button(GlyphIcon("B\u2193", blue), "Sort by secondary name", BySlovakName1, &TForm1::BySlovakName1Click);
-    ToolButton9 = button(GlyphIcon("1\u2193", blue), "Sort by ID", ByOccupier1, &TForm1::ByOccupier1Click);
+    ToolButton5 = button(icon("sort-primary"), "Sort by primary name", ByOrigName1, &TForm1::ByOrigName1Click);
+    ToolButton7 = button(icon("sort-secondary"), "Sort by secondary name", BySlovakName1, &TForm1::BySlovakName1Click);
+    ToolButton9 = button(icon("sort-id"), "Sort by ID", ByOccupier1, &TForm1::ByOccupier1Click);
     ToolBar1->addSeparator();
-    ToolButton15 = button(GlyphIcon("\u2192", amber), "Rent film", Rent1, &TForm1::Rent1Click);
-    ToolButton16 = button(GlyphIcon("\u2190", amber), "Revert film", Revert1, &TForm1::Revert1Click);
+    ToolButton15 = button(icon("rent"), "Rent film", Rent1, &TForm1::Rent1Click);
+    ToolButton16 = button(icon("revert"), "Revert film", Revert1, &TForm1::Revert1Click);
     gap();
-    ToolButton3 = button(GlyphIcon("\u2261", green), "All lent films", Alllent1, &TForm1::Alllent1Click);
-    ToolButton19 = button(GlyphIcon("i", blue), "Record information", Recordinformation1, &TForm1::ToolButton19Click);
+    ToolButton3 = button(icon("lent-list"), "All lent films", Alllent1, &TForm1::Alllent1Click);
+    ToolButton19 = button(icon("information"), "Record information", Recordinformation1, &TForm1::ToolButton19Click);
 
     catalogueCommands_ = {ToolButton1,
                           ToolButton2,
@@ -390,17 +351,18 @@ void TForm1::buildToolBar()
 void TForm1::buildStatusBar()
 {
     const int widths[kPanelCount] = {130, 130, 90, 180, 215, 35, 30, 40, 100, 50, 100};
-    QStatusBar* bar = statusBar();
-    bar->setSizeGripEnabled(false);
+    StatusBar1 = new PanelStrip(centralWidget());
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    centralWidget()->layout()->addWidget(StatusBar1);
     for (int i = 0; i < kPanelCount; ++i) {
-        auto* l = new QLabel(bar);
+        auto* l = new QLabel;
         l->setObjectName(QStringLiteral("Panel%1").arg(i));
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         // The widths are the least a panel gets; a larger font widens them.
         l->setMinimumWidth(widths[i]);
         l->setAlignment((i >= 5 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-        bar->addWidget(l);
+        StatusBar1->addPanel(l);
         Panels[size_t(i)] = l;
     }
     // "Overdue: N" shows only while something is overdue.
@@ -479,6 +441,12 @@ std::array<std::string, 5> TForm1::TitleRow() const
 QString TForm1::TitleLabel(int column) const
 {
     return app.ui(StringGrid1->Cell(column, 0)) + ":";
+}
+
+QString TForm1::DialogFolder() const
+{
+    const std::string& path = app.cat.DatabasePath.empty() ? app.settings.LastUsed : app.cat.DatabasePath;
+    return KorvantApp::pathText(DirectoryPart(path));
 }
 
 void TForm1::PopUpAt(const QPoint& globalPos)
@@ -629,6 +597,7 @@ void TForm1::RefreshGrid()
     StringGrid1->EndUpdate();
     if (cat.DatabaseOpen)
         clampCurrentRow();
+    StringGrid1->FitColumns();
     RefreshOverdue();
     FindBar1->Refresh();
 }
@@ -698,6 +667,11 @@ void TForm1::StatusTimerStep()
 
 void TForm1::SetCatalogueCommands(bool enabled)
 {
+    // The grid's cells are there to select only while a catalogue is open;
+    // then the selected cell is the current record's.
+    StringGrid1->SetSelectable(enabled);
+    if (enabled && app.CurrentRow < StringGrid1->RowCount())
+        StringGrid1->SelectQuietly(app.CurrentColumn, app.CurrentRow);
     for (QAction* a : catalogueCommands_)
         a->setEnabled(enabled);
 }

@@ -20,6 +20,7 @@ class QToolBar;
 namespace skelvora {
 
 class FindBar;
+class PanelStrip;
 class KorvantApp;
 struct ImportRow;
 
@@ -73,6 +74,8 @@ public:
     // "Primary name:" and "Secondary name:" for the record dialogs and windows.
     QString TitleLabel(int column) const;
     void PopUpAt(const QPoint& globalPos);
+    // Where the file dialogs start: the open catalogue's folder, else LastUsed's.
+    QString DialogFolder() const;
     // Selects, as a click would, the record a loan of the journal belongs to.
     void SelectRecordOf(const Loan& loan);
 
@@ -153,6 +156,7 @@ public:
     QProgressBar* ProgressBar1;
     QLabel* ProgressLabel;
     std::array<QLabel*, kPanelCount> Panels{};
+    PanelStrip* StatusBar1;
 
     QMenu *File1, *Database1, *RentRevert1, *Program1, *SortTitle1, *ViewLentFilms1;
     QAction *New1, *Open1, *Closedatabase1, *Save1, *SaveAs1, *Printlist1, *PrintSetup1, *Properties1, *Exit1;

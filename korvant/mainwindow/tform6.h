@@ -28,6 +28,7 @@ public:
     void btnChangef6Click();
     void btnOKf6Click();
     void btnCANCELf6Click();
+    void EscapePressed() override { btnCANCELf6Click(); }
     void Timer1Timer();
 
     QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4;

@@ -12,10 +12,11 @@ enum class Output { Printer, Preview };
 
 // One printed list: the first page's header, the column titles and the rows.
 struct PrintedList {
-    QString jobTitle;   // "Skelvora - " + file name
-    QString name;       // x 150
-    QString kind;       // x 1800: "Loan film list" or "Skelvora list"
-    QString printedAt;  // x 3800
+    QString jobTitle;        // "Skelvora - " + file name
+    QString name;            // x 150
+    QString kind;            // x 1800: "Loan film list" or "Skelvora list"
+    QString printedAt;       // x 3800
+    QString widestRentTime;  // the font is chosen so that this fits its column
     QStringList titles;
     std::vector<int> titleX;
     std::vector<int> rowX;

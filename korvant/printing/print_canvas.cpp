@@ -6,6 +6,17 @@
 
 namespace skelvora {
 
+QString PrintCanvas::elided(const QString& text, int width) const
+{
+    if (textWidth(text) <= width)
+        return text;
+    const QString ellipsis = QStringLiteral("\u2026");
+    QString cut = text;
+    while (!cut.isEmpty() && textWidth(cut + ellipsis) > width)
+        cut.chop(1);
+    return cut + ellipsis;
+}
+
 QtPrintCanvas::QtPrintCanvas(QPrinter& printer) : printer_(printer) {}
 
 QtPrintCanvas::~QtPrintCanvas()
@@ -75,6 +86,23 @@ void QtPrintCanvas::hLine(int x1, int x2, int y)
 int QtPrintCanvas::textWidth(const QString& text) const
 {
     return painter_ ? painter_->fontMetrics().horizontalAdvance(text) : 0;
+}
+
+void QtPrintCanvas::fitFont(int lineHeight, const QString& sample, int width)
+{
+    QFont font = painter_->font();
+    for (qreal size = font.pointSizeF(); size > 4; size -= 0.25) {
+        font.setPointSizeF(size);
+        const QFontMetrics fm(font, &printer_);
+        if (fm.height() <= lineHeight && (sample.isEmpty() || fm.horizontalAdvance(sample) <= width))
+            break;
+    }
+    painter_->setFont(font);
+}
+
+QString QtPrintCanvas::elided(const QString& text, int width) const
+{
+    return painter_ ? painter_->fontMetrics().elidedText(text, Qt::ElideRight, width) : text;
 }
 
 }  // namespace skelvora

@@ -24,6 +24,11 @@ public:
     virtual void hLine(int x1, int x2, int y) = 0;
     // The width a text takes in the canvas's font.
     virtual int textWidth(const QString& text) const = 0;
+    // Makes the font, no larger than it is, small enough that a line is at
+    // most lineHeight high and sample fits in width (sample may be empty).
+    virtual void fitFont(int /*lineHeight*/, const QString& /*sample*/, int /*width*/) {}
+    // text as it fits in width, cut with "…" where it is longer.
+    virtual QString elided(const QString& text, int width) const;
 };
 
 // The real canvas: a QPrinter at 600 dots per inch, origin at the top-left
@@ -43,6 +48,8 @@ public:
     void textOut(int x, int y, const QString& text) override;
     void hLine(int x1, int x2, int y) override;
     int textWidth(const QString& text) const override;
+    void fitFont(int lineHeight, const QString& sample, int width) override;
+    QString elided(const QString& text, int width) const override;
 
 private:
     QPrinter& printer_;

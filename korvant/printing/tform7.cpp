@@ -160,6 +160,7 @@ PrintedList TForm1::LentListFromTable() const
 void TForm1::Print(PrintedList list, Output output)
 {
     QPrinter& printer = app.printer();
+    list.widestRentTime = app.longestRentTimeText();
     if (output == Output::Printer) {
         if (!app.svc.dialogs.printDialog(this, printer))
             return;

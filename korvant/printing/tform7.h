@@ -24,6 +24,7 @@ public:
     // The whole catalogue as a printed list.
     PrintedList CatalogueList() const;
     void btnClosef7Click() { Close(); }
+    void EscapePressed() override { btnClosef7Click(); }
 
     QGroupBox* GroupBox1;
     QRadioButton *RadioButton3, *RadioButton1, *RadioButton2;

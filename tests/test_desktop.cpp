@@ -1,0 +1,284 @@
+// A desktop program of today: it fits the screen, Escape and Enter do what a
+// user expects in every window, and an installed program keeps its files
+// where a Linux desktop wants them.
+#include "about_box.h"
+#include "app_fixture.h"
+#include "borrower_window.h"
+#include "import_window.h"
+#include "loan_history.h"
+#include "panel_strip.h"
+#include "program_dir.h"
+#include "string_grid.h"
+#include "tform1.h"
+#include "tform10.h"
+#include "tform11.h"
+#include "tform3.h"
+#include "tform4.h"
+#include "tform6.h"
+#include "tform7.h"
+#include "tform8.h"
+#include "tform9.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace skelvora;
+using testsupport::TempDir;
+
+namespace {
+const int kWednesday = PackMoment({2023, 9, 27, 22, 55, 58});
+}
+
+class Desktop : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        writeCatalogue("films.fmd", {Record(1, "Alien", "", "Eva", kWednesday), Record(2, "Brazil")});
+        start();
+        openCatalogue("films.fmd");
+        activateMain();
+    }
+};
+
+TEST_F(Desktop, EscapeClosesEveryWindowAsItsCancelOrCloseWould)
+{
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> open;
+    } cases[] = {
+        {"rent",
+         [&] {
+             main().Rent1->trigger();
+             return (QWidget*)app->Form3.get();
+         }},
+        {"revert",
+         [&] {
+             select(2);
+             main().Revert1->trigger();
+             return (QWidget*)app->Form10.get();
+         }},
+        {"record information",
+         [&] {
+             main().Recordinformation1->trigger();
+             return (QWidget*)app->Form11.get();
+         }},
+        {"properties",
+         [&] {
+             main().Properties1->trigger();
+             return (QWidget*)app->Form9.get();
+         }},
+        {"print list",
+         [&] {
+             main().Printlist1->trigger();
+             return (QWidget*)app->Form7.get();
+         }},
+        {"settings",
+         [&] {
+             main().Settings1->trigger();
+             return (QWidget*)app->Form6.get();
+         }},
+        {"about",
+         [&] {
+             main().About1->trigger();
+             return (QWidget*)app->AboutBox.get();
+         }},
+        {"lent list",
+         [&] {
+             main().Alllent1->trigger();
+             return (QWidget*)app->Form4.get();
+         }},
+        {"loan history",
+         [&] {
+             main().LoanHistory1->trigger();
+             return (QWidget*)app->LoanHistory.get();
+         }},
+        {"record dialog",
+         [&] {
+             main().InsertItem1->trigger();
+             return (QWidget*)app->Form2.get();
+         }},
+    };
+    for (const auto& c : cases) {
+        activateMain();
+        select(1);
+        QWidget* w = c.open();
+        ASSERT_TRUE(w->isVisible()) << c.what;
+        activate(w);
+        QWidget* target =
+            QApplication::focusWidget() && QApplication::focusWidget()->window() == w ? QApplication::focusWidget() : w;
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible()) << c.what;
+    }
+    // The revert dialog's Escape is its Cancel: the ID field is emptied too.
+    EXPECT_TRUE(app->Form10->Edit1->text().isEmpty());
+}
+
+TEST_F(Desktop, EnterPressesTheFocusedButton)
+{
+    select(2);
+    main().Revert1->trigger();  // Brazil is not lent: the dialog opens
+    TForm10& dlg = *app->Form10;
+    activate(&dlg);
+    dlg.Edit1->setText("1");
+    dlg.btnCANCELf10->setFocus();
+    QTest::keyClick(dlg.btnCANCELf10, Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(app->cat.Table.at(1)->Occupier, "Eva ");  // cancelled, not returned
+
+    // Anywhere else Enter is the dialog's OK, as it always was.
+    activateMain();
+    select(2);
+    main().Revert1->trigger();
+    activate(&dlg);
+    dlg.Edit1->setText("1");
+    QTest::keyClick(dlg.Edit1, Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(app->cat.Table.at(1)->Occupier, "");
+}
+
+TEST_F(Desktop, TheNewDialogStartsReadyToTypeOverTheFirstTitle)
+{
+    main().New1->trigger();
+    TForm8& dlg = *app->Form8;
+    activate(&dlg);
+    EXPECT_TRUE(dlg.Edit1->hasFocus());
+    EXPECT_EQ(dlg.Edit1->selectedText(), "Primary name");
+}
+
+TEST_F(Desktop, FileDialogsStartInTheCataloguesFolder)
+{
+    std::filesystem::create_directory(file("sub"));
+    writeCatalogue("sub/other.fmd", {Record(1, "X")});
+    openCatalogue("sub/other.fmd");
+    dialogs.files.push_back(QString());  // cancelled
+    main().Open1->trigger();
+    const auto& open = dialogs.shown.back();
+    EXPECT_EQ(open.kind, ScriptedDialogs::Kind::Open);
+    EXPECT_EQ(open.file.directory, qfile("sub/"));
+    // With no catalogue open (Open's close step closed it), LastUsed's folder.
+    dialogs.files.push_back(QString());
+    main().Open1->trigger();
+    EXPECT_EQ(dialogs.shown.back().file.directory, qfile("sub/"));
+}
+
+TEST_F(Desktop, WithoutACatalogueNoCellIsSelected)
+{
+    main().Closedatabase1->trigger();
+    const auto* m = main().StringGrid1->gridModel();
+    EXPECT_EQ(m->flags(m->index(0, 0)), Qt::NoItemFlags);
+    EXPECT_FALSE(main().StringGrid1->selectionModel()->hasSelection());
+    main().StringGrid1->setFocus();
+    QTest::keyClick(main().StringGrid1, Qt::Key_Down);
+    EXPECT_FALSE(main().StringGrid1->selectionModel()->hasSelection());
+    openCatalogue("films.fmd");
+    EXPECT_NE(m->flags(m->index(0, 0)), Qt::NoItemFlags);
+    EXPECT_EQ(main().StringGrid1->currentIndex().row() + 1, app->CurrentRow);
+}
+
+TEST_F(Desktop, ColumnsWidenToTheirTextsAndTheLastFillsTheWindow)
+{
+    StringGrid& grid = *main().StringGrid1;
+    const QString longest = QString::fromStdString(cell(4, 1));
+    ASSERT_EQ(longest, "Wednesday, 27. September 2023, 22:55:58");
+    EXPECT_GE(grid.columnWidth(4), grid.fontMetrics().horizontalAdvance(longest));
+    const int least[5] = {47, 250, 250, 242, 214};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_GE(grid.columnWidth(c), least[c]) << c;
+    int all = 0;
+    for (int c = 0; c < 5; ++c)
+        all += grid.columnWidth(c);
+    EXPECT_GE(all, grid.viewport()->width());
+    // The record information window shows the longest rent time whole.
+    main().Recordinformation1->trigger();
+    EXPECT_GE(app->Form11->Label13->width(), app->Form11->Label13->fontMetrics().horizontalAdvance(longest));
+}
+
+TEST_F(Desktop, StatusPanelsNeitherOverlapNorGetCutOnANarrowWindow)
+{
+    for (const int width : {1600, 1024, 640}) {
+        main().showNormal();
+        main().resize(width, 700);
+        QApplication::processEvents();
+        const PanelStrip& strip = *main().StatusBar1;
+        std::vector<QRect> shown;
+        for (const QLabel* p : main().Panels)
+            if (!p->isHidden()) {
+                EXPECT_LE(p->geometry().right(), strip.width()) << width;
+                EXPECT_GE(p->width(), std::min(p->minimumWidth(), strip.width())) << width;
+                for (const QRect& other : shown)
+                    EXPECT_FALSE(other.intersects(p->geometry())) << width;
+                shown.push_back(p->geometry());
+            }
+        // The given widths add up to 1000: a narrower window wraps them, a wide one does not.
+        if (width == 640) {
+            EXPECT_GT(strip.rows(), 1);
+        }
+        if (width == 1600) {
+            EXPECT_EQ(strip.rows(), 1);
+        }
+    }
+}
+
+TEST_F(Desktop, PropertiesValuesStartInOneColumn)
+{
+    main().Properties1->trigger();
+    TForm9& w = *app->Form9;
+    QApplication::processEvents();
+    const int x = w.Label5->geometry().x();
+    for (QLabel* value : {w.Label9, w.Label10, w.Label12, w.Label13, w.Label25})
+        EXPECT_EQ(value->geometry().x(), x);
+    // Past the widest caption, the fixed "Description:" included.
+    EXPECT_GT(x, w.Label5->fontMetrics().horizontalAdvance(QStringLiteral("Description:")));
+}
+
+TEST_F(Desktop, EveryWindowHasTheProgramsIcon)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{&main(), app->Form3.get(), app->Form9.get(), app->AboutBox.get()})
+        EXPECT_FALSE(w->windowIcon().isNull());
+    EXPECT_FALSE(main().ToolButton11->icon().pixmap(16, 16).isNull());
+}
+
+TEST(ProgramFolders, BuildFolderPortableAndInstalled)
+{
+    TempDir dir;
+    const std::string build = dir.file("build/bin"), prefix = dir.file("usr");
+    std::filesystem::create_directories(build + "/icons");
+    std::filesystem::create_directories(prefix + "/bin");
+    std::filesystem::create_directories(prefix + "/share/skelvora/icons");
+
+    ProgramFolders f = FindProgramFolders(build, "", "", "/home/eva");
+    EXPECT_FALSE(f.Installed);
+    EXPECT_EQ(f.Data, build + "/");
+    EXPECT_EQ(f.User, build + "/");
+
+    f = FindProgramFolders(prefix + "/bin", "", "", "/home/eva");
+    EXPECT_TRUE(f.Installed);
+    EXPECT_EQ(f.Program, prefix + "/bin/");
+    EXPECT_EQ(f.Data, prefix + "/share/skelvora/");
+    EXPECT_EQ(f.User, "/home/eva/.local/share/Skelvora/");
+    EXPECT_EQ(FindProgramFolders(prefix + "/bin", "", "/data", "/home/eva").User, "/data/Skelvora/");
+
+    // SKELVORA_HOME keeps everything in one folder, installed or not.
+    f = FindProgramFolders(prefix + "/bin", dir.file("portable"), "/data", "/home/eva");
+    EXPECT_FALSE(f.Installed);
+    EXPECT_EQ(f.Data, dir.file("portable") + "/");
+    EXPECT_EQ(f.User, dir.file("portable") + "/");
+}
+
+TEST(FirstStart, WithoutTheSetupUtilityTheDefaultsApplyWithoutAWord)
+{
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    FixedClock clock(Moment{2026, 12, 11, 14, 5, 7});
+    ScriptedLockKeys locks;
+    CodePage codePage("WINDOWS-1252");
+    KorvantApp app(Services{dialogs, clock, locks, codePage, LocaleNames::English(), dir.path() + "/",
+                            dir.file("config/registry.reg")});
+    app.CreateWindows();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(app.settings, Settings{});
+}

@@ -1,0 +1,186 @@
+// Pictures of the running program for the README and for a look at the
+// windows: Korvant on the sample catalogue, in a profile of its own, with a
+// fixed clock, some loans overdue. Run it on a display (scripts/screenshots.sh
+// starts one with Xvfb): screenshots OUTPUT_FOLDER [only-these-names...]
+#include "find_bar.h"
+#include "korvant_app.h"
+#include "korvant_application.h"
+#include "loan_history.h"
+#include "scripted_dialogs.h"
+#include "string_grid.h"
+#include "tform1.h"
+#include "tform11.h"
+#include "tform3.h"
+#include "tform4.h"
+#include "tform6.h"
+#include "tform7.h"
+#include "tform9.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+using namespace skelvora;
+
+namespace {
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(30);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    KorvantApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: screenshots OUTPUT_FOLDER [NAME...]\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QStringList only;
+    for (int i = 2; i < argc; ++i)
+        only << QString::fromLocal8Bit(argv[i]);
+    QDir().mkpath(out);
+
+    // A profile of its own: the sample catalogue, its occupiers, the pictures.
+    QTemporaryDir home;
+    namespace fs = std::filesystem;
+    const fs::path source = SKELVORA_SOURCE_DIR, dir = home.path().toStdString();
+    fs::copy_file(source / "samples/demo.fmd", dir / "demo.fmd");
+    fs::copy_file(source / "samples/database.ocp", dir / "database.ocp");
+    fs::create_directory(dir / "icons");
+    for (const auto& e : fs::directory_iterator(source / "korvant/icons"))
+        if (e.path().extension() == ".bmp")
+            fs::copy_file(e.path(), dir / "icons" / e.path().filename());
+    {
+        Registry reg((dir / "registry.reg").string());
+        Settings s;
+        s.AutoOpen = true;
+        s.LastUsed = (dir / "demo.fmd").string();
+        s.OverdueNotice = false;
+        WriteSettings(reg, s);
+    }
+    ScriptedDialogs dialogs;
+    FixedClock clock(Moment{2026, 11, 16, 18, 20, 0});
+    ScriptedLockKeys locks;
+    CodePage codePage("WINDOWS-1252");
+    KorvantApp app(Services{dialogs, clock, locks, codePage, LocaleNames::English(), dir.string() + "/",
+                            (dir / "registry.reg").string()});
+    app.CreateWindows();
+    TForm1& main = *app.Form1;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        main.setGeometry(screen->availableGeometry());
+    main.showMaximized();
+    Settle();
+    QApplication::setActiveWindow(&main);
+    Settle();
+
+    // A few loans with due dates, two of them overdue by now.
+    auto lend = [&](int row, const char* who, QDate due) {
+        QApplication::setActiveWindow(&main);
+        Settle();
+        main.StringGrid1->SelectCell(1, row);
+        main.Rent1->trigger();
+        app.Form3->ComboBox1->setEditText(QString::fromLatin1(who));
+        app.Form3->DueDateEdit->setDate(due);
+        app.Form3->btnOKf3->click();
+    };
+    lend(3, "Jana Dvorakova", QDate(2026, 11, 30));
+    lend(6, "Martin Novak", QDate(2026, 12, 4));
+    lend(10, "Eva", QDate(2026, 12, 30));
+    clock.moment = {2026, 12, 11, 14, 5, 7};
+    main.RefreshGrid();
+    main.StatusTimerStep();
+    main.StringGrid1->SelectCell(1, 5);
+    Settle();
+
+    auto wanted = [&](const QString& name) { return only.isEmpty() || only.contains(name); };
+    auto screenShot = [&](const QString& name) {
+        Settle();
+        main.StatusTimerStep();
+        Settle();
+        QScreen* screen = QGuiApplication::primaryScreen();
+        screen->grabWindow(0).save(out + "/" + name + ".png");
+    };
+    auto windowShot = [&](const QString& name, QWidget* w) {
+        Settle();
+        w->grab().save(out + "/" + name + ".png");
+    };
+
+    if (wanted("main"))
+        screenShot("main");
+    if (wanted("find")) {
+        main.Find1->trigger();
+        QTest::keyClicks(main.FindBar1->FindEdit, "the");
+        screenShot("find");
+        main.FindBar1->CloseBar();
+    }
+    if (wanted("rent")) {
+        QApplication::setActiveWindow(&main);
+        Settle();
+        main.StringGrid1->SelectCell(1, 12);
+        main.Rent1->trigger();
+        app.Form3->ComboBox1->setEditText(QStringLiteral("Martin Novak"));
+        windowShot("rent", app.Form3.get());
+
+        app.Form3->Close();
+    }
+    if (wanted("overdue")) {
+        QApplication::setActiveWindow(&main);
+        Settle();
+        main.ShowOverdueItems();
+        windowShot("overdue", app.Form4.get());
+        app.Form4->btnClosef4Click();
+    }
+    if (wanted("information")) {
+        QApplication::setActiveWindow(&main);
+        Settle();
+        main.StringGrid1->SelectCell(1, 5);
+        main.Recordinformation1->trigger();
+        windowShot("information", app.Form11.get());
+        app.Form11->PageControl1->setCurrentIndex(1);
+        windowShot("history", app.Form11.get());
+        app.Form11->Close();
+    }
+    if (wanted("properties")) {
+        QApplication::setActiveWindow(&main);
+        Settle();
+        main.Properties1->trigger();
+        windowShot("properties", app.Form9.get());
+        app.Form9->PageControl1->setCurrentIndex(2);
+        windowShot("lending", app.Form9.get());
+        app.Form9->Close();
+    }
+    if (wanted("settings")) {
+        main.Settings1->trigger();
+        windowShot("settings", app.Form6.get());
+        app.Form6->Close();
+    }
+    if (wanted("loans")) {
+        QApplication::setActiveWindow(&main);
+        Settle();
+        main.LoanHistory1->trigger();
+        windowShot("loans", app.LoanHistory.get());
+        app.LoanHistory->Close();
+    }
+    if (wanted("print")) {
+        main.Printlist1->trigger();
+        windowShot("print", app.Form7.get());
+        app.Form7->Close();
+    }
+    return 0;
+}
