@@ -23,6 +23,7 @@ const Field kFields[] = {
     {"LastUsed", &Settings::LastUsed, true},             // string
     {"LoanPeriod", &Settings::LoanPeriod, false},        // DWORD, days
     {"OverdueNotice", &Settings::OverdueNotice, false},  // DWORD 0 or 1
+    {"BackupsToKeep", &Settings::BackupsToKeep, false},  // DWORD
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ struct Settings {
     // Added later; registry files written before lack them.
     int32_t LoanPeriod = 14;    // days until a loan is due back; 0: no due date
     bool OverdueNotice = true;  // say so when a catalogue with overdue items opens
+    int32_t BackupsToKeep = 5;  // of each catalogue, beside it; 0: none
 
     bool operator==(const Settings&) const = default;
 };

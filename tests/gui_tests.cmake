@@ -16,6 +16,7 @@ add_executable(gui_tests
   test_due_dates.cpp
   test_exchange.cpp
   test_desktop.cpp
+  test_undo_backups.cpp
   x11_title.cpp
 )
 target_link_libraries(gui_tests PRIVATE korvant_app halvent_form GTest::gtest Qt6::Test)

@@ -56,7 +56,8 @@ TEST(Halvent, RunsByItselfAndWritesDefaultsAssociationAndDesktopFiles)
                                  "\"AutoOpen\"=dword:00000000\r\n"
                                  "\"LastUsed\"=\"\"\r\n"
                                  "\"LoanPeriod\"=dword:0000000e\r\n"
-                                 "\"OverdueNotice\"=dword:00000001\r\n\r\n"
+                                 "\"OverdueNotice\"=dword:00000001\r\n"
+                                 "\"BackupsToKeep\"=dword:00000005\r\n\r\n"
                                  "[HKEY_CLASSES_ROOT\\.fmd]\r\n@=\"Skelvora file\"\r\n\r\n"
                                  "[HKEY_CLASSES_ROOT\\Skelvora file]\r\n@=\"Skelvora file\"\r\n\r\n"
                                  "[HKEY_CLASSES_ROOT\\Skelvora file\\DefaultIcon]\r\n@=\"" +
@@ -176,5 +177,6 @@ TEST(SettingsStore, WritesTheValuesInOrder)
               "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"
               "\"AutoSave\"=dword:00000001\r\n\"Time\"=dword:00000019\r\n\"Hint\"=dword:00000001\r\n"
               "\"ShortCut\"=dword:00000000\r\n\"AutoOpen\"=dword:00000000\r\n\"LastUsed\"=\"/films/a.fmd\"\r\n"
-              "\"LoanPeriod\"=dword:0000000e\r\n\"OverdueNotice\"=dword:00000001\r\n");
+              "\"LoanPeriod\"=dword:0000000e\r\n\"OverdueNotice\"=dword:00000001\r\n"
+              "\"BackupsToKeep\"=dword:00000005\r\n");
 }

@@ -1,6 +1,7 @@
 // Saves that fail part-way: the previous file stays byte for byte, the error
 // is reported and nothing is taken as saved.
 #include "app_fixture.h"
+#include "backups.h"
 #include "safe_file.h"
 #include "tform1.h"
 #include "tform3.h"
@@ -51,7 +52,9 @@ TEST_F(SaveFaults, CatalogueSaveAtAnyFailurePoint)
         EXPECT_TRUE(dialogs.lastMessage()->text.startsWith("Cannot create file " + qfile("films.fmd")));
         EXPECT_EQ(dialogs.lastMessage()->icon, MsgIcon::Stop);
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);  // no temporary left
+    // No temporary left; one backup of the file, however often the save failed.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4);
+    EXPECT_EQ(ListBackups(file("films.fmd")).size(), 1u);
     main().Save1->trigger();
     EXPECT_FALSE(app->cat.Modified);
     EXPECT_NE(ReadBytes(file("films.fmd")), before);

@@ -6,6 +6,7 @@
 #include "korvant_app.h"
 #include "korvant_application.h"
 #include "loan_history.h"
+#include "restore_window.h"
 #include "scripted_dialogs.h"
 #include "string_grid.h"
 #include "tform1.h"
@@ -16,6 +17,7 @@
 #include "tform7.h"
 #include "tform9.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -176,6 +178,19 @@ int main(int argc, char** argv)
         main.LoanHistory1->trigger();
         windowShot("loans", app.LoanHistory.get());
         app.LoanHistory->Close();
+    }
+    if (wanted("restore")) {
+        QApplication::setActiveWindow(&main);
+        Settle();
+        // A few saves, each of another order, leave backups to choose from.
+        for (QAction* sort : {main.BySlovakName1, main.ByOrigName1, main.ByOccupier1}) {
+            clock.moment.Minute += 7;
+            sort->trigger();
+            main.Save1->trigger();
+        }
+        main.RestoreBackup1->trigger();
+        windowShot("restore", app.Restore.get());
+        app.Restore->Close();
     }
     if (wanted("print")) {
         main.Printlist1->trigger();

@@ -277,6 +277,14 @@ void Catalogue::SetValues(const CatalogueValues& values)
     notify([&](CatalogueObserver& o) { o.ValuesChanged(before, values); });
 }
 
+void Catalogue::Replace(const CatalogueHeader& header, RecordTable&& table)
+{
+    Header = header;
+    Table = std::move(table);
+    CountLent();
+    notify([](CatalogueObserver& o) { o.CatalogueReplaced(); });
+}
+
 // ---- helpers ---------------------------------------------------------------
 
 std::optional<int32_t> ConvertId(std::string_view s)

@@ -42,6 +42,9 @@ public:
     virtual void LoanEnded(int /*row*/, const TCD& /*before*/, const TCD& /*after*/, int32_t /*returnTime*/) {}
     // LastID, LentCount or a colour changed.
     virtual void ValuesChanged(const CatalogueValues& /*before*/, const CatalogueValues& /*after*/) {}
+    // Every record and the header values were replaced at once (a restore,
+    // or its undo): no record seen before is there any more.
+    virtual void CatalogueReplaced() {}
 };
 
 enum class SortKey { PrimaryName, SecondaryName, ID, Occupier, RentTime };
@@ -138,6 +141,9 @@ public:
     void EraseRow(int row);
     void Reorder(const std::vector<int>& order);
     void SetValues(const CatalogueValues& values);
+    // The header and every record, slot 0 with the titles included, become
+    // these; LentCount follows the records.
+    void Replace(const CatalogueHeader& header, RecordTable&& table);
 
 private:
     template <class Event>

@@ -140,27 +140,30 @@ void TForm1::ImportRecords(const std::vector<ImportRow>& rows)
         return;
     int imported = 0, full = 0;
     QStringList refused;
-    for (const ImportRow& row : rows) {
-        if (row.Primary.isEmpty() && row.Secondary.isEmpty())
-            continue;  // an empty line of a spreadsheet is no item
-        const auto primary = app.svc.codePage.fromUnicode(row.Primary);
-        const auto secondary = app.svc.codePage.fromUnicode(row.Secondary);
-        const QString line = "line " + QString::number(row.Line) + ": ";
-        if (!primary || !secondary) {
-            const QString bad = app.svc.codePage.firstUnrepresentable(primary ? row.Secondary : row.Primary);
-            refused << line + "the character \"" + bad + "\" cannot be held in the code page " +
-                           QString::fromStdString(app.svc.codePage.name());
-            continue;
+    {
+        UndoHistory::Step step(app.history, "Import");
+        for (const ImportRow& row : rows) {
+            if (row.Primary.isEmpty() && row.Secondary.isEmpty())
+                continue;  // an empty line of a spreadsheet is no item
+            const auto primary = app.svc.codePage.fromUnicode(row.Primary);
+            const auto secondary = app.svc.codePage.fromUnicode(row.Secondary);
+            const QString line = "line " + QString::number(row.Line) + ": ";
+            if (!primary || !secondary) {
+                const QString bad = app.svc.codePage.firstUnrepresentable(primary ? row.Secondary : row.Primary);
+                refused << line + "the character \"" + bad + "\" cannot be held in the code page " +
+                               QString::fromStdString(app.svc.codePage.name());
+                continue;
+            }
+            if (!CanStoreText(*primary) || !CanStoreText(*secondary)) {
+                refused << line + "the sign \u00A4 stands alone as a word, which a catalogue file cannot hold";
+                continue;
+            }
+            if (!cat.AddRecord(*primary, *secondary, row.MediaType)) {
+                ++full;
+                continue;
+            }
+            ++imported;
         }
-        if (!CanStoreText(*primary) || !CanStoreText(*secondary)) {
-            refused << line + "the sign \u00A4 stands alone as a word, which a catalogue file cannot hold";
-            continue;
-        }
-        if (!cat.AddRecord(*primary, *secondary, row.MediaType)) {
-            ++full;
-            continue;
-        }
-        ++imported;
     }
     if (imported > 0) {
         SetFillGauge(cat.RecordCount());

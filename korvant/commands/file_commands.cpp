@@ -63,6 +63,7 @@ bool TForm1::CloseStep()
     app.Form10->Close();
     cat.Discard();
     app.journal.Close();
+    app.history.Clear();
     ClearSortIndicator();
     FindBar1->CloseBar();
     return true;
@@ -109,6 +110,7 @@ bool TForm1::CreateCatalogue(const std::string& primaryTitle, const std::string&
         cat.Header.FontColor = FontColor();
         app.Form9->SetAccessed(app.ui(app.nowText(kShortMomentPattern)));
         app.journal.StartNew(cat.DatabasePath);
+        app.history.Clear();
         WriteCatalogue();
     } catch (...) {
         // Nothing was created: the dialog stays and no catalogue is open.

@@ -114,6 +114,7 @@ void TForm2::btnOKf2Click()
         Close();
         return;
     }
+    UndoHistory::Step step(app.history, EditMode ? "Edit Record" : "Add Record");
     if (EditMode) {
         cat.EditRecord(*target_, *primary, *secondary, MediaTypeIndex());
     } else {

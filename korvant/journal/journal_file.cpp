@@ -229,9 +229,11 @@ void LoanJournal::write(SqliteDatabase& db)
         SqliteStatement insert = db.prepare(
             "INSERT INTO loans (record_id, primary_name, secondary_name, occupier, rent_time, lent_at, lent_how, "
             "returned_at, returned_how, due_date) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+        // A loan written before keeps its row; one taken out by an undo and
+        // back by a redo since gets its row again.
         SqliteStatement update = db.prepare(
-            "UPDATE loans SET record_id = ?1, primary_name = ?2, secondary_name = ?3, occupier = ?4, rent_time = ?5, "
-            "lent_at = ?6, lent_how = ?7, returned_at = ?8, returned_how = ?9, due_date = ?10 WHERE id = ?11");
+            "INSERT OR REPLACE INTO loans (record_id, primary_name, secondary_name, occupier, rent_time, lent_at, "
+            "lent_how, returned_at, returned_how, due_date, id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
         SqliteStatement remove = db.prepare("DELETE FROM loans WHERE id = ?1");
         for (const Entry& e : entries_) {
             if (e.deleted) {

@@ -72,7 +72,7 @@ void LoanJournal::Reconcile(const Catalogue& cat)
 
 void LoanJournal::LoanBegun(int, const TCD& record)
 {
-    if (status_ != Status::Ready)
+    if (status_ != Status::Ready || !listening_)
         return;
     Loan l;
     l.RecordId = record.ID;
@@ -87,7 +87,7 @@ void LoanJournal::LoanBegun(int, const TCD& record)
 
 void LoanJournal::LoanEnded(int, const TCD& before, const TCD&, int32_t returnTime)
 {
-    if (status_ != Status::Ready)
+    if (status_ != Status::Ready || !listening_)
         return;
     Entry* e = findOpen(before);
     if (!e) {
@@ -110,7 +110,7 @@ void LoanJournal::LoanEnded(int, const TCD& before, const TCD&, int32_t returnTi
 
 void LoanJournal::RowRemoved(int, const TCD& record)
 {
-    if (status_ != Status::Ready || !IsLent(record))
+    if (status_ != Status::Ready || !listening_ || !IsLent(record))
         return;
     if (Entry* e = findOpen(record)) {
         Loan ended = e->loan;

@@ -77,6 +77,9 @@ public:
 
     Status status() const { return status_; }
     const std::string& path() const { return path_; }
+    // The file the saved loans are read from: path(), or after a restore
+    // the backup's journal until the next save; "" when none.
+    const std::string& savedLoansFile() const { return readFrom_; }
 
     // A catalogue was read: its journal's open loans are read (a missing file
     // is an empty journal). A damaged or foreign file throws JournalError
@@ -133,6 +136,9 @@ public:
     // A restore: the journal of the catalogue becomes the one at journalFile
     // (a backup's), written over the live one with the next save.
     void ReadFrom(const std::string& journalFile);
+    // Off while undo and redo replay the catalogue's steps: the journal
+    // takes its own steps back, and a replayed removal ends no loan.
+    void SetListening(bool listening) { listening_ = listening; }
 
     // ---- CatalogueObserver ----
     void LoanBegun(int row, const TCD& record) override;
@@ -160,6 +166,7 @@ private:
     uint64_t nextSerial_ = 1;
     unsigned generation_ = 0;
     int32_t nextDueDate_ = 0;
+    bool listening_ = true;
 };
 
 // Moments as the journal file keeps them: ISO 8601 local time and date.

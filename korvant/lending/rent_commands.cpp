@@ -29,9 +29,10 @@ void TForm1::Revert1Click()
         TCD& r = cat.Table.ensure(app.CurrentRow);
         const QString question = "Do you want revert CD: " + app.ui(r.PrimaryName) + " from " + app.ui(r.Occupier);
         if (IsLent(r) && app.svc.dialogs.messageBox(this, question, QStringLiteral("Revert CD"), MsgButtons::YesNo,
-                                                    MsgIcon::Information, MsgAnswer::Yes) == MsgAnswer::Yes)
+                                                    MsgIcon::Information, MsgAnswer::Yes) == MsgAnswer::Yes) {
+            UndoHistory::Step step(app.history, "Return");
             cat.EndLoan(r, app.svc.clock.now());
-        else
+        } else
             app.Form10->OpenForId();
     }
     RefreshGrid();

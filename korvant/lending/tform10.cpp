@@ -48,6 +48,7 @@ void TForm10::btnOKf10Click()
     auto& cat = app.cat;
     auto& dialogs = app.svc.dialogs;
     if (auto id = ConvertId(Edit1->text().toStdString())) {
+        UndoHistory::Step step(app.history, "Return");
         const int found = cat.ForEachWithId(*id, [&](TCD& r) {
             if (IsLent(r)) {
                 cat.EndLoan(r, app.svc.clock.now());

@@ -228,6 +228,7 @@ void TForm3::btnOKf3Click()
 
     const Moment now = app.svc.clock.now();
     const int32_t due = DueDate();
+    UndoHistory::Step step(app.history, "Rent");
     if (RadioButton1->isChecked()) {
         if (cat.DatabaseOpen && cat.Shows(target_)) {
             app.journal.SetNextDueDate(due);

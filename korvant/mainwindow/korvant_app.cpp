@@ -5,6 +5,7 @@
 #include "korvant_application.h"
 #include "loan_history.h"
 #include "print_canvas.h"
+#include "restore_window.h"
 #include "sk_form.h"
 #include "tform1.h"
 #include "tform10.h"
@@ -47,7 +48,9 @@ KorvantApp::~KorvantApp()
     if (auto* a = dynamic_cast<KorvantApplication*>(QCoreApplication::instance()); a && a->program == this)
         a->program = nullptr;
     cat.RemoveObserver(&journal);
+    history.onChanged = nullptr;
     // Windows go in the reverse order of their creation.
+    Restore.reset();
     Import.reset();
     BorrowerDetails.reset();
     LoanHistory.reset();
@@ -86,6 +89,8 @@ void KorvantApp::CreateWindows()
     LoanHistory = std::make_unique<LoanHistoryWindow>(*this);
     BorrowerDetails = std::make_unique<BorrowerWindow>(*this);
     Import = std::make_unique<ImportWindow>(*this);
+    Restore = std::make_unique<RestoreWindow>(*this);
+    history.onChanged = [this] { Form1->UpdateUndoItems(); };
 }
 
 QPrinter& KorvantApp::printer()

@@ -11,6 +11,7 @@
 #include "lock_keys.h"
 #include "occupier_file.h"
 #include "settings.h"
+#include "undo_history.h"
 
 #include <QObject>
 #include <QString>
@@ -39,6 +40,7 @@ class TAboutBox;
 class LoanHistoryWindow;
 class BorrowerWindow;
 class ImportWindow;
+class RestoreWindow;
 class PrintCanvas;
 
 // What the program takes from its surroundings; tests pass scripted ones.
@@ -72,6 +74,8 @@ public:
     Catalogue cat;
     // Every loan of the open catalogue, in its side file; it listens to cat.
     LoanJournal journal;
+    // Undo and redo of the commands that change cat and journal.
+    UndoHistory history{cat, journal};
     // How to reach the borrowers, beside the occupier list.
     BorrowerBook borrowers;
     Settings settings;
@@ -97,6 +101,7 @@ public:
     std::unique_ptr<LoanHistoryWindow> LoanHistory;
     std::unique_ptr<BorrowerWindow> BorrowerDetails;
     std::unique_ptr<ImportWindow> Import;
+    std::unique_ptr<RestoreWindow> Restore;
 
     // The one printer object; Print Setup chooses it for later jobs.
     QPrinter& printer();

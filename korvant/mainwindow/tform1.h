@@ -31,6 +31,8 @@ enum class Panel { Count, Position, Loans, Database, Autosave, Caps, Num, Scroll
 constexpr int kPanelCount = 11;
 // Autosave never overwrites a file another program changed; a command asks.
 enum class WriteMode { Command, Autosave };
+// What undo and redo call a sort: "Sort by Primary Name".
+std::string SortStepName(SortKey key);
 
 // The main window: the catalogue grid, its menus, tool bar and status bar.
 // Its commands are defined beside the subsystem they belong to.
@@ -146,6 +148,15 @@ public:
     void ImportRecords(const std::vector<ImportRow>& rows);
     void PrintSetup1Click();
     void Settings1Click();
+    // Undo, redo and backups.
+    void Undo1Click();
+    void Redo1Click();
+    // The two menu items name what they would do.
+    void UpdateUndoItems();
+    void RestoreBackup1Click();
+    // The catalogue's contents become the backup's at path, with its journal,
+    // as one step to undo; the catalogue is then modified.
+    void RestoreBackup(const std::string& path);
 
     QString panel(int index) const;
     void setPanel(int index, const QString& text);
@@ -166,6 +177,7 @@ public:
     QAction *LoanHistory1, *ExportDueDates1;
     QAction *Import1, *Export1, *Printpreview1;
     QAction *Find1, *FindNext1, *FindPrevious1;
+    QAction *Undo1, *Redo1, *RestoreBackup1;
 
     QMenu *PopupMenu1, *SortTitle3, *Viewlentfilms2;
     QAction *AddRecond1, *EditRecord1, *RemoveRecord3, *ByOrigName2, *BySlovakName2, *ByID2, *Rent3, *Revert3,
@@ -191,6 +203,8 @@ protected:
     void RowsMoved(const std::vector<int>& order) override;
     void RowAdded(int row, const TCD& record) override;
     void RecordChanged(int row, const TCD& before, const TCD& after) override;
+    // A restore or its undo: the titles, colours and rows follow.
+    void CatalogueReplaced() override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -203,6 +217,11 @@ private:
     // Whether the file at the catalogue's path is still the one last read or written.
     bool ChangedOnDisk() const;
     void RowSort(SortKey key);
+    // The file about to be replaced is kept as a backup; a failure is said
+    // once until a backup succeeds again, and never stops the save.
+    void KeepBackup(WriteMode mode, std::string& failure);
+    // What undo and redo changed, shown.
+    void ShowReplayed();
 
     KorvantApp& app;
     std::vector<QAction*> catalogueCommands_;
@@ -213,6 +232,7 @@ private:
     int sortColumn_ = -1;  // the header sort the indicator shows; -1: none
     bool sortDescending_ = false;
     bool headerSorting_ = false;
+    bool backupFailing_ = false;
 };
 
 }  // namespace skelvora

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace skelvora {
 
@@ -41,6 +42,11 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
     LoanPeriodEdit->setValue(Settings{}.LoanPeriod);
     OverdueNoticeBox = new QCheckBox(QStringLiteral("Tell me about overdue items when a catalogue opens"), LoansGroup);
     OverdueNoticeBox->setChecked(Settings{}.OverdueNotice);
+    BackupsGroup = new QGroupBox(QStringLiteral("Backups"), this);
+    BackupsEdit = new QSpinBox(BackupsGroup);
+    BackupsEdit->setRange(0, 99);
+    BackupsEdit->setSpecialValueText(QStringLiteral("none"));
+    BackupsEdit->setValue(Settings{}.BackupsToKeep);
     btnOKf6 = NewButton(QStringLiteral("&OK"), this);
     btnCANCELf6 = NewButton(QStringLiteral("&Cancel"), this);
     for (QWidget* w : {static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2),
@@ -70,6 +76,15 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
     loans->addWidget(LoanPeriodEdit, 0, 1);
     loans->addWidget(OverdueNoticeBox, 1, 0, 1, 2);
     v->addWidget(LoansGroup);
+    auto* backups = new QGridLayout(BackupsGroup);
+    auto* keepLabel = new QLabel(QStringLiteral("&Backups to keep:"), BackupsGroup);
+    keepLabel->setBuddy(BackupsEdit);
+    backups->addWidget(keepLabel, 0, 0);
+    backups->addWidget(BackupsEdit, 0, 1);
+    auto* autosaveNote = new QLabel(QStringLiteral("Autosave keeps at most one backup an hour."), BackupsGroup);
+    autosaveNote->setWordWrap(true);
+    backups->addWidget(autosaveNote, 1, 0, 1, 2);
+    v->addWidget(BackupsGroup);
     v->addLayout(ButtonRow({btnOKf6, btnCANCELf6}));
     fixSize();
 
@@ -106,6 +121,7 @@ void TForm6::FormCreate()
         CheckBox4->setChecked(s.AutoOpen);
     LoanPeriodEdit->setValue(s.LoanPeriod);
     OverdueNoticeBox->setChecked(s.OverdueNotice);
+    BackupsEdit->setValue(s.BackupsToKeep);
 }
 
 void TForm6::OpenSettings(bool autoSave)
@@ -138,6 +154,10 @@ void TForm6::btnChangef6Click()
     if (!chosen)
         return;
     const int32_t color = ColorToWindows(*chosen);
+    // Without a catalogue the colours are no change to take back.
+    std::optional<UndoHistory::Step> step;
+    if (cat.DatabaseOpen)
+        step.emplace(app.history, "Color Change");
     cat.SetColors(background ? color : cat.Header.GridColor, background ? cat.Header.FontColor : color);
 }
 
@@ -151,6 +171,7 @@ void TForm6::btnOKf6Click()
     s.AutoOpen = CheckBox4->isChecked();
     s.LoanPeriod = LoanPeriodEdit->value();
     s.OverdueNotice = OverdueNoticeBox->isChecked();
+    s.BackupsToKeep = BackupsEdit->value();
     Timer1->setInterval(s.Time * 60000);
     if (s.AutoSave)
         Timer1->start();

@@ -41,6 +41,8 @@ public:
     QGroupBox* LoansGroup;
     QSpinBox* LoanPeriodEdit;  // days; 0: no due date
     QCheckBox* OverdueNoticeBox;
+    QGroupBox* BackupsGroup;
+    QSpinBox* BackupsEdit;  // how many to keep; 0: none
 
 private:
     bool autosaveFailing_ = false;

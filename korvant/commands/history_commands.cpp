@@ -1,0 +1,111 @@
+// The main window's undo, redo and backups.
+#include "backups.h"
+#include "find_bar.h"
+#include "korvant_app.h"
+#include "restore_window.h"
+#include "tform1.h"
+#include "tform2.h"
+#include "tform3.h"
+#include "tform4.h"
+
+#include <QAction>
+
+namespace skelvora {
+
+void TForm1::UpdateUndoItems()
+{
+    const auto& h = app.history;
+    const bool open = app.cat.DatabaseOpen;
+    Undo1->setText(h.CanUndo() ? "&Undo " + QString::fromStdString(h.UndoText()) : QStringLiteral("&Undo"));
+    Redo1->setText(h.CanRedo() ? "Re&do " + QString::fromStdString(h.RedoText()) : QStringLiteral("Re&do"));
+    Undo1->setEnabled(open && h.CanUndo());
+    Redo1->setEnabled(open && h.CanRedo());
+}
+
+void TForm1::Undo1Click()
+{
+    if (!app.MainWindowActive || !app.cat.DatabaseOpen || !app.history.CanUndo())
+        return;
+    app.history.Undo();
+    ShowReplayed();
+}
+
+void TForm1::Redo1Click()
+{
+    if (!app.MainWindowActive || !app.cat.DatabaseOpen || !app.history.CanRedo())
+        return;
+    app.history.Redo();
+    ShowReplayed();
+}
+
+void TForm1::ShowReplayed()
+{
+    const auto& cat = app.cat;
+    RefreshGrid();
+    SetFillGauge(cat.RecordCount());
+    ApplyColors(cat.Header.GridColor, cat.Header.FontColor);
+    app.Form4->SetColors(cat.Header.GridColor, cat.Header.FontColor);
+    ShowPosition();
+}
+
+void TForm1::CatalogueReplaced()
+{
+    auto& cat = app.cat;
+    // No record a dialog was working on is there any more.
+    app.Form2->Forget(nullptr);
+    app.Form3->Forget(nullptr);
+    StringGrid1->SetRowCount(cat.Header.RowCount);
+    const TCD& head = cat.Table.ensure(0);
+    StringGrid1->SetCell(1, 0, head.PrimaryName);
+    StringGrid1->SetCell(2, 0, head.SecondaryName);
+    ClearSortIndicator();
+}
+
+void TForm1::RestoreBackup1Click()
+{
+    if (!app.MainWindowActive || !app.cat.DatabaseOpen)
+        return;
+    app.Restore->OpenFor(app.cat.DatabasePath);
+}
+
+void TForm1::RestoreBackup(const std::string& path)
+{
+    auto& cat = app.cat;
+    // Read whole first: a backup that cannot be read changes nothing.
+    CatalogueImage img = ReadCatalogueFile(path);
+    std::string journalProblem;
+    {
+        UndoHistory::Step step(app.history, "Restore from Backup");
+        app.history.ReplaceContents(img.Header, std::move(img.Table), [&] {
+            try {
+                app.journal.ReadFrom(LoanJournal::PathFor(path));
+            } catch (const JournalError& e) {
+                journalProblem = e.what();
+            }
+            app.journal.Reconcile(cat);
+        });
+    }
+    cat.Modified = true;
+    ShowReplayed();
+    if (!journalProblem.empty())
+        app.reporter.report(QString::fromUtf8(journalProblem) +
+                            ". The catalogue is restored without its loan history; the loan journal file is left "
+                            "as it is");
+}
+
+void TForm1::KeepBackup(WriteMode mode, std::string& failure)
+{
+    const auto& cat = app.cat;
+    try {
+        MakeBackup(cat.DatabasePath, app.svc.clock.now(), app.settings.BackupsToKeep,
+                   mode == WriteMode::Autosave ? BackupReason::Autosave : BackupReason::Save,
+                   app.journal.savedLoansFile());
+        backupFailing_ = false;
+    } catch (const FileError& e) {
+        if (!backupFailing_)
+            failure = e.what();
+        backupFailing_ = true;
+    }
+}
+
+}  // namespace skelvora

@@ -1,0 +1,135 @@
+#include "restore_window.h"
+#include "backups.h"
+#include "catalogue_file.h"
+#include "korvant_app.h"
+#include "tform1.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+
+namespace skelvora {
+
+namespace {
+
+QString MomentText(const Moment& m)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", m.Year, m.Month, m.Day, m.Hour, m.Minute, m.Second);
+    return QString::fromLatin1(buf);
+}
+
+QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    return item;
+}
+
+}  // namespace
+
+RestoreWindow::RestoreWindow(KorvantApp& a) : SkForm(a, QStringLiteral("Restore from backup"), false)
+{
+    FolderLabel = new QLabel(this);
+    FolderLabel->setWordWrap(true);
+    FolderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    List = new QTableWidget(0, 3, this);
+    List->setHorizontalHeaderLabels({QStringLiteral("Saved"), QStringLiteral("Items"), QStringLiteral("Lent")});
+    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    List->setSelectionMode(QAbstractItemView::SingleSelection);
+    List->verticalHeader()->hide();
+    List->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    List->horizontalHeader()->setStretchLastSection(true);
+    List->setMinimumSize(420, 200);
+    btnRestore = NewButton(QStringLiteral("&Restore"), this);
+    btnCancel = NewButton(QStringLiteral("&Cancel"), this);
+    auto* note = new QLabel(QStringLiteral("The open catalogue takes the contents of the chosen backup. "
+                                           "It is saved only when you save it, and Undo takes it back."),
+                            this);
+    note->setWordWrap(true);
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(FolderLabel);
+    v->addWidget(List, 1);
+    v->addWidget(note);
+    v->addLayout(ButtonRow({btnRestore, btnCancel}));
+
+    auto& rep = app.reporter;
+    rep.connect(btnRestore, &QPushButton::clicked, this, [this] { btnRestoreClick(); });
+    rep.connect(btnCancel, &QPushButton::clicked, this, [this] { Close(); });
+    rep.connect(List, &QTableWidget::cellDoubleClicked, this, [this] { btnRestoreClick(); });
+    connect(List, &QTableWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
+}
+
+bool RestoreWindow::OpenFor(const std::string& cataloguePath)
+{
+    auto backups = ListBackups(cataloguePath);
+    if (backups.empty()) {
+        app.svc.dialogs.notify(app.Form1.get(),
+                               "There are no backups of " + KorvantApp::pathText(FileNamePart(cataloguePath)) +
+                                   " yet. One is kept each time the catalogue is saved over an older file.",
+                               QStringLiteral("Restore from backup"), MsgIcon::Information);
+        return false;
+    }
+    std::reverse(backups.begin(), backups.end());
+    cataloguePath_ = cataloguePath;
+    paths_.clear();
+    FolderLabel->setText("Backups in " + KorvantApp::pathText(BackupFolderFor(cataloguePath)) + ":");
+    List->setRowCount(int(backups.size()));
+    for (int row = 0; row < int(backups.size()); ++row) {
+        const Backup& b = backups[size_t(row)];
+        List->setItem(row, 0, Cell(MomentText(b.When)));
+        try {
+            // Each is read whole, as Open would read it: a damaged one shows as such.
+            CatalogueImage img = ReadCatalogueFile(b.Path);
+            Catalogue probe;
+            probe.Load(img.Header, std::move(img.Table));
+            const int items = probe.HoldsOnlyThePlaceholder() ? 0 : probe.RecordCount();
+            List->setItem(row, 1, Cell(QString::number(items), Qt::AlignRight));
+            List->setItem(row, 2, Cell(QString::number(probe.CountLentRecords()), Qt::AlignRight));
+            paths_.push_back(b.Path);
+        } catch (const std::exception& e) {
+            List->setItem(row, 1, Cell(QStringLiteral("cannot be read")));
+            List->setItem(row, 2, Cell(QString()));
+            List->item(row, 0)->setToolTip(QString::fromUtf8(e.what()));
+            for (int c = 0; c < 3; ++c)
+                List->item(row, c)->setFlags(Qt::NoItemFlags);
+            paths_.push_back({});
+        }
+    }
+    List->clearSelection();
+    const auto first = std::find_if(paths_.begin(), paths_.end(), [](const std::string& p) { return !p.empty(); });
+    if (first != paths_.end())
+        List->selectRow(int(first - paths_.begin()));
+    selectionChanged();
+    ShowModeless();
+    refit();
+    List->setFocus();
+    return true;
+}
+
+void RestoreWindow::selectionChanged()
+{
+    const int row = List->currentRow();
+    btnRestore->setEnabled(!List->selectedItems().isEmpty() && row >= 0 && row < int(paths_.size()) &&
+                           !paths_[size_t(row)].empty());
+}
+
+void RestoreWindow::btnRestoreClick()
+{
+    const int row = List->currentRow();
+    if (List->selectedItems().isEmpty() || row < 0 || row >= int(paths_.size()) || paths_[size_t(row)].empty())
+        return;
+    Close();
+    // The catalogue may have been closed or another opened meanwhile.
+    if (!app.cat.DatabaseOpen || app.cat.DatabasePath != cataloguePath_)
+        return;
+    app.Form1->RestoreBackup(paths_[size_t(row)]);
+}
+
+}  // namespace skelvora

@@ -1,0 +1,330 @@
+// Undo and redo of the commands, and backups restored, through the real windows.
+#include "app_fixture.h"
+#include "backups.h"
+#include "catalogue_file.h"
+#include "import_window.h"
+#include "restore_window.h"
+#include "string_grid.h"
+#include "tform1.h"
+#include "tform2.h"
+#include "tform3.h"
+#include "tform6.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+using namespace skelvora;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+namespace {
+const int kLoan = 779046191;  // 15 March 2003, 9:41:30
+}  // namespace
+
+class UndoRedo : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        WriteBytes(file("database.ocp"), "Ann\r\nBob\r\n");
+        writeCatalogue("films.fmd",
+                       {Record(1, "Casablanca", "", "Eva ", kLoan, 2, 1, "Eva "), Record(2, "Alien", "Vetrelec"),
+                        Record(3, "Brazil", "", "", 0, 3, 2, "Bob ")},
+                       "Film", "Original");
+        start();
+        openCatalogue("films.fmd");
+        activateMain();
+    }
+    // What a save would write, without saving.
+    std::string bytes()
+    {
+        return EncodeCatalogue(app->cat.Header, main().StringGrid1->Cell(1, 0), main().StringGrid1->Cell(2, 0),
+                               app->cat.Table);
+    }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (int k = 1; k < app->cat.Header.RowCount; ++k)
+            out.push_back(app->cat.Table.at(k)->PrimaryName);
+        return out;
+    }
+    void key(int k, Qt::KeyboardModifiers modifiers) { QTest::keyClick(main().StringGrid1, Qt::Key(k), modifiers); }
+};
+
+TEST_F(UndoRedo, ARemovalByMistakeIsUndoneAndRedoneWithTheKeys)
+{
+    EXPECT_FALSE(main().Undo1->isEnabled());
+    EXPECT_EQ(main().Undo1->text(), "&Undo");
+    select(1);
+    dialogs.answers.push_back(MsgAnswer::Yes);
+    main().RemoveRecord1->trigger();
+    ASSERT_EQ(names(), (std::vector<std::string>{"Alien ", "Brazil "}));
+    EXPECT_TRUE(app->journal.OpenLoans().empty()) << "the lent item's loan ended with it";
+    EXPECT_EQ(main().Undo1->text(), "&Undo Remove Record");
+    EXPECT_TRUE(main().Undo1->isEnabled());
+
+    main().Save1->trigger();
+    ASSERT_FALSE(app->cat.Modified);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Casablanca ", "Alien ", "Brazil "}));
+    EXPECT_EQ(cell(1, 1), "Casablanca ");
+    EXPECT_EQ(app->cat.LentCount, 1);
+    EXPECT_EQ(app->journal.OpenLoans().size(), 1u);
+    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_EQ(main().Redo1->text(), "Re&do Remove Record");
+    EXPECT_FALSE(main().Undo1->isEnabled());
+
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Alien ", "Brazil "}));
+    EXPECT_TRUE(app->journal.OpenLoans().empty());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Alien ", "Brazil "}));
+}
+
+TEST_F(UndoRedo, EveryCommandGoesBackByteForByteAndComesAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Case> cases = {
+        {"Add Record",
+         [&] {
+             main().InsertItem1->trigger();
+             app->Form2->Edit1->setText("Delicatessen");
+             app->Form2->btnOKf2->click();
+         }},
+        {"Edit Record",
+         [&] {
+             select(2);
+             main().EditRecond1->trigger();
+             app->Form2->Edit2->setText("Aliens");
+             app->Form2->btnOKf2->click();
+         }},
+        {"Sort by Primary Name", [&] { main().ByOrigName1->trigger(); }},
+        {"Sort by Rent Time",
+         [&] {
+             main().StringGrid1->horizontalHeader()->sectionClicked(4);
+             main().StringGrid1->horizontalHeader()->sectionClicked(4);
+         }},
+        {"Rent",
+         [&] {
+             select(2);
+             main().Rent1->trigger();
+             app->Form3->ComboBox1->setEditText("Ann");
+             app->Form3->btnOKf3->click();
+         }},
+        {"Return",
+         [&] {
+             select(1);
+             dialogs.answers.push_back(MsgAnswer::Yes);
+             main().Revert1->trigger();
+         }},
+        {"Color Change",
+         [&] {
+             main().Settings1->trigger();
+             dialogs.colors.push_back(QColor(0, 0, 255));
+             app->Form6->btnChangef6->click();
+             app->Form6->btnOKf6->click();
+         }},
+        {"Import",
+         [&] {
+             main().ImportRecords({{2, "Heat", "", 2}, {3, "Ronin", "", 2}});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        activateMain();
+        const std::string before = bytes();
+        const auto loansBefore = app->journal.Entries();
+        c.run();
+        activateMain();
+        const std::string after = bytes();
+        const auto loansAfter = app->journal.Entries();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(main().Undo1->text(), QString("&Undo ") + c.name);
+        main().Undo1->trigger();
+        EXPECT_EQ(bytes(), before);
+        EXPECT_EQ(app->journal.Entries(), loansBefore);
+        main().Redo1->trigger();
+        EXPECT_EQ(bytes(), after);
+        EXPECT_EQ(app->journal.Entries(), loansAfter);
+        EXPECT_EQ(app->cat.LentCount, app->cat.CountLentRecords());
+    }
+    // The colours undone reach the grid too.
+    main().Undo1->trigger();  // the import
+    main().Undo1->trigger();  // the colour
+    EXPECT_EQ(main().GridColor(), app->cat.Header.GridColor);
+}
+
+TEST_F(UndoRedo, GuardedLikeTheCommandsAndClearedByCloseAndOpen)
+{
+    main().ByOrigName1->trigger();
+    ASSERT_TRUE(main().Undo1->isEnabled());
+    const auto sorted = names();
+    // Another window is active: the command does nothing.
+    activate(app->Form6.get());
+    main().Undo1->trigger();
+    EXPECT_EQ(names(), sorted);
+    activateMain();
+
+    dialogs.answers.push_back(MsgAnswer::No);  // do not save
+    main().Closedatabase1->trigger();
+    EXPECT_FALSE(main().Undo1->isEnabled());
+    openCatalogue("films.fmd");
+    EXPECT_FALSE(app->history.CanUndo());
+    EXPECT_FALSE(main().Undo1->isEnabled());
+    EXPECT_EQ(main().Undo1->text(), "&Undo");
+}
+
+TEST_F(UndoRedo, OurMenuItemsTakeNoMnemonicOfAnotherItem)
+{
+    TForm1& m = main();
+    const std::set<QAction*> ours{m.Import1,         m.Export1,       m.Printpreview1, m.RestoreBackup1, m.Find1,
+                                  m.FindNext1,       m.FindPrevious1, m.Undo1,         m.Redo1,          m.LoanHistory1,
+                                  m.ExportDueDates1, m.Overdueitems1, m.Overdueitems2};
+    auto mnemonic = [](QAction* a) {
+        const QString text = a->text();
+        const qsizetype amp = text.indexOf('&');
+        return amp < 0 || amp + 1 >= text.size() ? QChar() : text[amp + 1].toLower();
+    };
+    std::vector<QMenu*> menus{m.PopupMenu1};
+    for (QAction* a : m.menuBar()->actions())
+        menus.push_back(a->menu());
+    for (size_t i = 0; i < menus.size(); ++i)
+        for (QAction* a : menus[i]->actions())
+            if (a->menu())
+                menus.push_back(a->menu());
+    int checked = 0;
+    for (QMenu* menu : menus)
+        for (QAction* a : menu->actions()) {
+            if (!ours.count(a))
+                continue;
+            ++checked;
+            ASSERT_FALSE(mnemonic(a).isNull()) << a->text().toStdString();
+            for (QAction* other : menu->actions())
+                EXPECT_TRUE(other == a || other->isSeparator() || mnemonic(other) != mnemonic(a))
+                    << a->text().toStdString() << " and " << other->text().toStdString();
+        }
+    EXPECT_EQ(checked, int(ours.size()));
+}
+
+class Backups : public UndoRedo {
+protected:
+    void advance(int minutes) { clock.moment.Minute += minutes; }
+    RestoreWindow& restore() { return *app->Restore; }
+};
+
+TEST_F(Backups, FiveSavesThenTheSecondBackupIsRestoredWithItsLoans)
+{
+    // Save 1 has Alien lent to Ann; saves 2 to 5 each rename Brazil.
+    select(2);
+    main().Rent1->trigger();
+    app->Form3->ComboBox1->setEditText("Ann");
+    app->Form3->btnOKf3->click();
+    activateMain();
+    main().Save1->trigger();
+    const std::string firstSave = ReadBytes(file("films.fmd"));
+    select(2);
+    dialogs.answers.push_back(MsgAnswer::Yes);
+    main().Revert1->trigger();
+    for (int save = 2; save <= 5; ++save) {
+        advance(1);
+        select(3);
+        main().EditRecond1->trigger();
+        app->Form2->Edit1->setText(QString("Brazil %1").arg(save));
+        app->Form2->btnOKf2->click();
+        activateMain();
+        main().Save1->trigger();
+    }
+    const auto kept = ListBackups(file("films.fmd"));
+    ASSERT_EQ(kept.size(), 5u);  // the opened file and saves 1 to 4
+    EXPECT_EQ(ReadBytes(kept[1].Path), firstSave);
+    const std::string lastSave = ReadBytes(file("films.fmd"));
+
+    main().RestoreBackup1->trigger();
+    ASSERT_TRUE(restore().isVisible());
+    ASSERT_EQ(restore().List->rowCount(), 5);
+    // Newest first: the second backup is the fourth row.
+    EXPECT_EQ(restore().List->item(3, 1)->text(), "3");
+    EXPECT_EQ(restore().List->item(3, 2)->text(), "2");
+    EXPECT_EQ(restore().List->item(4, 2)->text(), "1");
+    restore().List->selectRow(3);
+    restore().btnRestore->click();
+    EXPECT_FALSE(restore().isVisible());
+    EXPECT_EQ(cell(3, 2), "Ann ");
+    EXPECT_EQ(cell(1, 3), "Brazil ");
+    EXPECT_TRUE(app->cat.Modified);
+    ASSERT_EQ(app->journal.OpenLoans().size(), 2u);
+    EXPECT_EQ(main().Undo1->text(), "&Undo Restore from Backup");
+
+    activateMain();
+    main().Undo1->trigger();
+    EXPECT_EQ(bytes(), lastSave);
+    main().Redo1->trigger();
+    main().Save1->trigger();
+    // What opening the backup and saving it would write: the reader's
+    // blanks after the words included.
+    CatalogueImage img = ParseCatalogue(firstSave, "backup");
+    const TCD head = img.Table.ensure(0);
+    EXPECT_EQ(ReadBytes(file("films.fmd")),
+              EncodeCatalogue(img.Header, head.PrimaryName, head.SecondaryName, img.Table));
+    EXPECT_FALSE(app->history.CanUndo()) << "a saved restore is not taken back";
+    // The journal saved is the backup's: Ann's loan is out.
+    dialogs.answers.push_back(MsgAnswer::No);
+    main().Closedatabase1->trigger();
+    openCatalogue("films.fmd");
+    ASSERT_EQ(app->journal.OpenLoans().size(), 2u);
+    EXPECT_EQ(app->journal.LoansOf(2).size(), 1u);
+}
+
+TEST_F(Backups, NoBackupsYetIsSaid)
+{
+    main().RestoreBackup1->trigger();
+    EXPECT_FALSE(restore().isVisible());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith("There are no backups of films.fmd yet."));
+}
+
+TEST_F(Backups, AFailedBackupIsSaidOnceAndTheSaveGoesOn)
+{
+    WriteBytes(BackupFolderFor(file("films.fmd")), "in the way");
+    for (int save = 0; save < 2; ++save) {
+        main().ByOrigName1->trigger();
+        main().Save1->trigger();
+        EXPECT_FALSE(app->cat.Modified);
+    }
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith("Cannot keep a backup"));
+    EXPECT_TRUE(dialogs.messages()[0].contains("saved all the same"));
+    EXPECT_EQ(ReadBytes(file("films.fmd")), bytes());
+}
+
+TEST_F(Backups, TheSettingsSayHowManyAndNoneMeansNone)
+{
+    main().Settings1->trigger();
+    EXPECT_EQ(app->Form6->BackupsEdit->value(), 5);
+    EXPECT_TRUE(app->Form6->findChildren<QLabel*>().end() !=
+                std::find_if(app->Form6->findChildren<QLabel*>().begin(), app->Form6->findChildren<QLabel*>().end(),
+                             [](QLabel* l) { return l->text() == "Autosave keeps at most one backup an hour."; }));
+    app->Form6->BackupsEdit->setValue(0);
+    app->Form6->btnOKf6->click();
+    EXPECT_EQ(app->settings.BackupsToKeep, 0);
+    activateMain();
+    main().ByOrigName1->trigger();
+    main().Save1->trigger();
+    EXPECT_FALSE(std::filesystem::exists(BackupFolderFor(file("films.fmd"))));
+}
