@@ -1,23 +1,50 @@
-// Benchmarks of a full catalogue (1999 records with realistic names): read,
-// write, each sort and RefreshGrid. With --startup-probe the program starts
-// as Korvant does and ends as soon as its main window is shown, so a script
-// can time process start to window.
+// The measures of scripts/bench.sh on a full catalogue (1999 records with
+// realistic names). Each measure runs either once inside skelvora_measured(),
+// for callgrind to count its instructions alone (--count), or several times
+// with a clock, printing the median in milliseconds (--time). The program
+// itself is measured from process start to the first paint of its grid
+// (--startup-probe) and over an idle period (--idle).
 #include "catalogue.h"
 #include "catalogue_file.h"
 #include "korvant_app.h"
 #include "korvant_application.h"
 #include "korvant_main.h"
+#include "loan_journal.h"
 #include "safe_file.h"
 #include "scripted_dialogs.h"
+#include "string_grid.h"
 #include "tform1.h"
 
-#include <QCoreApplication>
-#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
 #include <random>
+#include <unistd.h>
 
 using namespace skelvora;
+
+// What callgrind counts: everything inside these, and nothing else.
+extern "C" __attribute__((noinline)) void skelvora_measured(const std::function<void()>& work)
+{
+    work();
+    asm volatile("" ::: "memory");
+}
+
+extern "C" __attribute__((noinline)) void skelvora_idle_phase(int seconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 namespace {
 
@@ -35,12 +62,14 @@ std::string Title(std::mt19937& rng)
     return s;
 }
 
-void FillFull(RecordTable& t, CatalogueHeader& h)
+std::string CatalogueBytes(int records)
 {
+    RecordTable t;
+    CatalogueHeader h;
     std::mt19937 rng(7);
-    h.RowCount = kMaxRowCount;
-    h.LastID = kCapacity;
-    for (int k = 1; k < kMaxRowCount; ++k) {
+    h.RowCount = records + 1;
+    h.LastID = records;
+    for (int k = 1; k <= records; ++k) {
         TCD& r = t.reset(k);
         r.ID = int(rng() % 5000);
         r.PrimaryName = Title(rng);
@@ -52,103 +81,244 @@ void FillFull(RecordTable& t, CatalogueHeader& h)
             r.RentCount = 1 + int(rng() % 9);
         }
     }
-}
-
-std::string FullBytes()
-{
-    RecordTable t;
-    CatalogueHeader h;
-    FillFull(t, h);
     return EncodeCatalogue(h, "Title", "Original title", t);
 }
 
-std::string TempPath(const char* name)
+Moment Day(int n)
 {
-    return (std::filesystem::temp_directory_path() / name).string();
+    Moment m = FromDayNumber(DayNumber(Moment{2010, 1, 1, 0, 0, 0}) + n);
+    m.Hour = 18;
+    return m;
 }
 
-void BM_ReadFullCatalogue(benchmark::State& state)
+// The journal of the catalogue at path: its lent records found, and loans
+// lent and returned until it holds `loans` of them.
+void WriteJournal(const std::string& path, int loans)
 {
-    const std::string path = TempPath("skelvora-bench-read.fmd");
-    WriteFileAtomically(path, FullBytes());
-    for (auto _ : state) {
-        CatalogueImage img = ReadCatalogueFile(path);
-        benchmark::DoNotOptimize(img.Header.RowCount);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
-    std::filesystem::remove(path);
-}
-BENCHMARK(BM_ReadFullCatalogue)->Unit(benchmark::kMillisecond);
-
-void BM_WriteFullCatalogue(benchmark::State& state)
-{
-    const std::string path = TempPath("skelvora-bench-write.fmd");
-    RecordTable t;
-    CatalogueHeader h;
-    FillFull(t, h);
-    for (auto _ : state)
-        WriteCatalogueFile(path, h, "Title", "Original title", t);
-    std::filesystem::remove(path);
-}
-BENCHMARK(BM_WriteFullCatalogue)->Unit(benchmark::kMillisecond);
-
-void BM_Sort(benchmark::State& state)
-{
+    std::filesystem::remove(LoanJournal::PathFor(path));
+    CatalogueImage img = ReadCatalogueFile(path);
     Catalogue cat;
-    RecordTable& t = cat.Table;
-    FillFull(t, cat.Header);
-    const SortKey keys[] = {SortKey::PrimaryName, SortKey::SecondaryName, SortKey::ID};
-    const SortKey key = keys[state.range(0)];
-    for (auto _ : state) {
-        state.PauseTiming();
-        // Start from the same unsorted order every time.
-        std::mt19937 rng(3);
-        for (int k = kCapacity; k > 1; --k)
-            t.swap(k, 1 + int(rng() % unsigned(k)));
-        state.ResumeTiming();
-        cat.Sort(key);
+    cat.Load(img.Header, std::move(img.Table));
+    cat.CountLent();
+    int day = 0;
+    LoanJournal journal([&] { return Day(day); });
+    cat.AddObserver(&journal);
+    journal.StartNew(path);
+    journal.Reconcile(cat);
+    std::mt19937 rng(5);
+    for (int n = cat.LentCount; n < loans; ++n) {
+        TCD& r = *cat.Table.at(1 + int(rng() % unsigned(cat.RecordCount())));
+        if (IsLent(r))
+            continue;
+        day += 1;
+        cat.Lend(r, kPeople[rng() % std::size(kPeople)], Day(day));
+        cat.EndLoan(r, Day(day + int(rng() % 30)));
     }
-    state.SetLabel(key == SortKey::PrimaryName     ? "primary name"
-                   : key == SortKey::SecondaryName ? "secondary name"
-                                                   : "ID");
+    journal.Commit(path);
+    cat.RemoveObserver(&journal);
 }
-BENCHMARK(BM_Sort)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-void BM_RefreshGrid(benchmark::State& state)
-{
-    ScriptedDialogs dialogs;
-    FixedClock clock(Moment{2026, 12, 11, 14, 5, 7});
-    ScriptedLockKeys locks;
-    CodePage codePage("WINDOWS-1252");
-    const std::string dir = TempPath("skelvora-bench-home");
-    std::filesystem::create_directories(dir);
-    const std::string path = dir + "/full.fmd";
-    WriteFileAtomically(path, FullBytes());
+// A catalogue read as the program reads it.
+struct Loaded {
+    Catalogue cat;
+    explicit Loaded(const std::string& path)
     {
+        CatalogueImage img = ReadCatalogueFile(path);
+        cat.Load(img.Header, std::move(img.Table));
+        cat.CountLent();
+        cat.DatabaseOpen = true;
+    }
+};
+
+// The whole program on its own registry and folder, the catalogue opened.
+struct Program {
+    ScriptedDialogs dialogs;
+    FixedClock clock{Moment{2026, 12, 11, 14, 5, 7}};
+    ScriptedLockKeys locks;
+    CodePage codePage{"WINDOWS-1252"};
+    std::string dir;
+    std::unique_ptr<KorvantApp> app;
+
+    explicit Program(const std::string& catalogue)
+    {
+        dir = (std::filesystem::temp_directory_path() / ("skelvora-bench-" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(dir);
         Registry reg(dir + "/registry.reg");
         Settings s;
         s.AutoOpen = true;
-        s.LastUsed = path;
+        s.LastUsed = catalogue;
         WriteSettings(reg, s);
-    }
-    KorvantApp app(Services{dialogs, clock, locks, codePage, LocaleNames::English(), dir + "/", dir + "/registry.reg"});
-    app.CreateWindows();
-    app.Form1->show();
-    QCoreApplication::processEvents();
-    bool flip = false;
-    for (auto _ : state) {
-        // Change every row so that each refresh really rewrites the cells.
-        state.PauseTiming();
-        for (int k = 1; k < kMaxRowCount; ++k)
-            app.cat.Table.at(k)->ID += flip ? 1 : -1;
-        flip = !flip;
-        state.ResumeTiming();
-        app.Form1->RefreshGrid();
+        app = std::make_unique<KorvantApp>(
+            Services{dialogs, clock, locks, codePage, LocaleNames::English(), dir + "/", dir + "/registry.reg"});
+        app->CreateWindows();
+        app->Form1->show();
         QCoreApplication::processEvents();
     }
-    std::filesystem::remove_all(dir);
+    ~Program()
+    {
+        app.reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+// One measure: prepare runs before each run and is not counted.
+struct Measure {
+    std::function<void()> prepare;
+    std::function<void()> run;
+};
+
+std::map<std::string, std::function<Measure(const std::string&)>> Measures()
+{
+    std::map<std::string, std::function<Measure(const std::string&)>> m;
+    m["parse"] = [](const std::string& path) {
+        auto bytes = std::make_shared<std::string>(ReadWholeFile(path));
+        // The table read is kept until the next run: freeing it is no part of reading.
+        auto kept = std::make_shared<std::optional<CatalogueImage>>();
+        return Measure{[kept] { kept->reset(); }, [bytes, kept] { kept->emplace(ParseCatalogue(*bytes, "full.fmd")); }};
+    };
+    m["encode"] = [](const std::string& path) {
+        auto loaded = std::make_shared<Loaded>(path);
+        return Measure{{}, [loaded] { EncodeCatalogue(loaded->cat.Header, "Title", "Original", loaded->cat.Table); }};
+    };
+    m["refresh"] = [](const std::string& path) {
+        auto program = std::make_shared<Program>(path);
+        auto flip = std::make_shared<bool>(false);
+        // Every row changes, so each refresh really sets the cells.
+        return Measure{[program, flip] {
+                           auto& cat = program->app->cat;
+                           for (int k = 1; k < cat.Header.RowCount; ++k)
+                               cat.Table.at(k)->ID += *flip ? 1 : -1;
+                           *flip = !*flip;
+                       },
+                       [program] { program->app->Form1->RefreshGrid(); }};
+    };
+    for (const auto& [name, key] :
+         {std::pair{"sort-primary", SortKey::PrimaryName}, std::pair{"sort-secondary", SortKey::SecondaryName},
+          std::pair{"sort-id", SortKey::ID}}) {
+        const SortKey k = key;
+        m[name] = [k](const std::string& path) {
+            auto loaded = std::make_shared<Loaded>(path);
+            return Measure{[loaded] {
+                               // The same unsorted order every time.
+                               std::mt19937 rng(3);
+                               auto& t = loaded->cat.Table;
+                               for (int i = loaded->cat.RecordCount(); i > 1; --i)
+                                   t.swap(i, 1 + int(rng() % unsigned(i)));
+                           },
+                           [loaded, k] { loaded->cat.Sort(k); }};
+        };
+    }
+    // What the journal adds to an open: reading its open loans and
+    // reconciling them with the catalogue.
+    m["journal-open"] = [](const std::string& path) {
+        auto loaded = std::make_shared<Loaded>(path);
+        return Measure{{}, [loaded, path] {
+                           LoanJournal journal([] { return Moment{2026, 12, 11, 14, 5, 7}; });
+                           journal.Open(path);
+                           journal.Reconcile(loaded->cat);
+                       }};
+    };
+    // What the journal adds to a save: 1999 loans changed (every lent item
+    // returned, every other one lent), committed on a copy of the journal.
+    m["journal-save"] = [](const std::string& path) {
+        auto loaded = std::make_shared<Loaded>(path);
+        const std::string copy = path + ".copy.fmd";
+        auto journal = std::make_shared<LoanJournal>([] { return Moment{2026, 12, 11, 14, 5, 7}; });
+        return Measure{[loaded, journal, path, copy] {
+                           std::filesystem::copy_file(LoanJournal::PathFor(path), LoanJournal::PathFor(copy),
+                                                      std::filesystem::copy_options::overwrite_existing);
+                           Loaded fresh(path);
+                           loaded->cat.Load(fresh.cat.Header, std::move(fresh.cat.Table));
+                           loaded->cat.CountLent();
+                           loaded->cat.AddObserver(journal.get());
+                           journal->Open(copy);
+                           journal->Reconcile(loaded->cat);
+                           const Moment now{2026, 12, 11, 14, 5, 7};
+                           for (int k = 1; k <= loaded->cat.RecordCount(); ++k) {
+                               TCD& r = *loaded->cat.Table.at(k);
+                               if (IsLent(r))
+                                   loaded->cat.EndLoan(r, now);
+                               else
+                                   loaded->cat.Lend(r, "Eva", now);
+                           }
+                           loaded->cat.RemoveObserver(journal.get());
+                       },
+                       [journal, copy] { journal->Commit(copy); }};
+    };
+    return m;
 }
-BENCHMARK(BM_RefreshGrid)->Unit(benchmark::kMillisecond);
+
+constexpr int kCountedRuns = 4;
+
+int CountOrTime(bool count, const std::string& name, const std::string& path)
+{
+    auto measures = Measures();
+    auto it = measures.find(name);
+    if (it == measures.end()) {
+        std::fprintf(stderr, "no measure %s\n", name.c_str());
+        return 2;
+    }
+    Measure measure = it->second(path);
+    if (count) {
+        // The first run warms up (caches, the heap's free lists); the next
+        // runs are counted, and the script divides by their number.
+        for (int i = 0; i <= kCountedRuns; ++i) {
+            if (measure.prepare)
+                measure.prepare();
+            if (i == 0)
+                measure.run();
+            else
+                skelvora_measured(measure.run);
+        }
+        _exit(0);  // what comes after is not measured, and need not run
+    }
+    std::vector<double> ms;
+    for (int i = 0; i < 15; ++i) {
+        if (measure.prepare)
+            measure.prepare();
+        const auto t0 = std::chrono::steady_clock::now();
+        measure.run();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::nth_element(ms.begin(), ms.begin() + 7, ms.end());
+    std::printf("%.3f\n", ms[7]);
+    std::fflush(stdout);
+    _exit(0);
+}
+
+// Calls then() once the main window's grid has painted for the first time.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(std::function<void()> then) : then_(std::move(then)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && then_) {
+            auto then = std::move(then_);
+            then_ = nullptr;
+            QTimer::singleShot(0, watched, then);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+// Korvant as it starts; when its grid has painted, then() runs.
+int RunProgram(int argc, char** argv, const std::function<void()>& then)
+{
+    KorvantApplication application(argc, argv);
+    FirstPaint* watcher = nullptr;
+    return KorvantMain(application, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* grid = w->findChild<StringGrid*>(QStringLiteral("StringGrid1"))) {
+                watcher = new FirstPaint(then);
+                watcher->setParent(grid);
+                grid->viewport()->installEventFilter(watcher);
+                grid->viewport()->update();
+            }
+    });
+}
 
 }  // namespace
 
@@ -156,17 +326,30 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc > 1 && std::strcmp(argv[1], "--startup-probe") == 0) {
-        KorvantApplication application(argc, argv);
-        return KorvantMain(application, [] { QCoreApplication::quit(); });
-    }
-    if (argc > 2 && std::strcmp(argv[1], "--write-full") == 0) {
-        WriteFileAtomically(argv[2], FullBytes());
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--write-catalogue" && argc > 3) {
+        WriteFileAtomically(argv[2], CatalogueBytes(std::atoi(argv[3])));
         return 0;
     }
-    KorvantApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (mode == "--write-journal" && argc > 3) {
+        WriteJournal(argv[2], std::atoi(argv[3]));
+        return 0;
+    }
+    if (mode == "--startup-probe")
+        return RunProgram(argc, argv, [] { _exit(0); });
+    if (mode == "--idle" && argc > 2) {
+        const int seconds = std::atoi(argv[2]);
+        return RunProgram(argc, argv, [seconds] {
+            skelvora_idle_phase(seconds);
+            _exit(0);
+        });
+    }
+    if ((mode == "--count" || mode == "--time") && argc > 3) {
+        KorvantApplication application(argc, argv);
+        return CountOrTime(mode == "--count", argv[2], argv[3]);
+    }
+    std::fprintf(stderr,
+                 "usage: korvant_bench --write-catalogue PATH RECORDS | --write-journal CATALOGUE LOANS |\n"
+                 "       --startup-probe | --idle SECONDS | --count MEASURE CATALOGUE | --time MEASURE CATALOGUE\n");
+    return 2;
 }

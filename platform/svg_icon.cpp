@@ -1,6 +1,7 @@
 #include "svg_icon.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -13,9 +14,11 @@ namespace skelvora {
 
 namespace {
 
+// Parses its picture only when first drawn (a window never shown costs
+// nothing), and keeps each size it drew.
 class SvgIconEngine : public QIconEngine {
 public:
-    explicit SvgIconEngine(const QString& resource) : renderer_(std::make_shared<QSvgRenderer>(resource)) {}
+    explicit SvgIconEngine(const QString& resource) : shared_(std::make_shared<Shared>(resource)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -27,18 +30,29 @@ public:
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        {
+        const QString key =
+            QString::number(size.width()) + 'x' + QString::number(size.height()) + '/' + QString::number(int(mode));
+        if (auto it = shared_->drawn.constFind(key); it != shared_->drawn.cend())
+            return *it;
+        QPixmap pm;
+        // Drawn when the program was built, at the sizes a tool bar uses.
+        if (size.width() == size.height())
+            pm.load(shared_->drawnAt(size.width()));
+        if (pm.size() != size) {
+            if (!shared_->renderer)
+                shared_->renderer = std::make_unique<QSvgRenderer>(shared_->resource);
+            pm = QPixmap(size);
+            pm.fill(Qt::transparent);
             QPainter p(&pm);
-            renderer_->render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+            shared_->renderer->render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
         }
         // Only a disabled icon looks disabled, as the style draws it.
         if (mode == QIcon::Disabled && qApp) {
             QStyleOption opt;
             opt.palette = QApplication::palette();
-            return QApplication::style()->generatedIconPixmap(QIcon::Disabled, pm, &opt);
+            pm = QApplication::style()->generatedIconPixmap(QIcon::Disabled, pm, &opt);
         }
+        shared_->drawn.insert(key, pm);
         return pm;
     }
 
@@ -47,7 +61,20 @@ public:
     QString key() const override { return QStringLiteral("SkelvoraSvg"); }
 
 private:
-    std::shared_ptr<QSvgRenderer> renderer_;
+    struct Shared {
+        explicit Shared(const QString& r) : resource(r) {}
+        // ":/toolbar/open.svg" drawn at 24 pixels: ":/toolbar/24/open.png".
+        QString drawnAt(int pixels) const
+        {
+            const qsizetype slash = resource.lastIndexOf('/') + 1;
+            const QString name = resource.mid(slash).chopped(resource.endsWith(QLatin1String(".svg")) ? 4 : 0);
+            return resource.left(slash) + QString::number(pixels) + '/' + name + QStringLiteral(".png");
+        }
+        QString resource;
+        std::unique_ptr<QSvgRenderer> renderer;
+        QHash<QString, QPixmap> drawn;
+    };
+    std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace

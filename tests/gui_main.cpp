@@ -20,6 +20,8 @@ int main(int argc, char** argv)
     g_previous = qInstallMessageHandler(QuietHandler);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The chart module is built beside the programs, not beside the tests.
+    qputenv("SKELVORA_MODULE_DIR", SKELVORA_BIN_DIR);
     ::testing::InitGoogleTest(&argc, argv);
     skelvora::KorvantApplication app(argc, argv);
     return RUN_ALL_TESTS();

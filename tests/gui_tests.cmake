@@ -20,6 +20,7 @@ add_executable(gui_tests
   x11_title.cpp
 )
 target_link_libraries(gui_tests PRIVATE korvant_app halvent_form GTest::gtest Qt6::Test)
+add_dependencies(gui_tests skelvora_charts)
 target_compile_definitions(gui_tests PRIVATE
   SKELVORA_TEST_DATA="${SKELVORA_TEST_DATA}"
   SKELVORA_BIN_DIR="${SKELVORA_BIN_DIR}"

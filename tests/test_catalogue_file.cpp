@@ -3,8 +3,10 @@
 #include "safe_file.h"
 #include "test_support.h"
 
+#include <charconv>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -368,5 +370,108 @@ TEST(CatalogueFile, KilledSavesLeaveTheOldOrTheNewFile)
         const std::string now = ReadBytes(path);
         ASSERT_TRUE(now == bytesA || now == bytesB) << "round " << round << ": " << now.size() << " bytes";
         ASSERT_NO_THROW(ParseCatalogue(now, path));
+    }
+}
+
+namespace {
+
+// The reading rule said plainly: every word of the text blocks goes to the
+// current field with one blank after it; a lone FieldMark word moves on to
+// the next field. The reader must give the same as this on any bytes.
+std::vector<std::string> FieldsByWords(std::string_view text, int fields)
+{
+    std::vector<std::string> out(size_t(fields) + 1);
+    size_t f = 0, i = 0;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    while (i < text.size()) {
+        while (i < text.size() && blank(text[i]))
+            ++i;
+        const size_t start = i;
+        while (i < text.size() && !blank(text[i]))
+            ++i;
+        const std::string_view w = text.substr(start, i - start);
+        if (w.empty())
+            break;
+        if (w == "\xA4") {
+            if (++f > size_t(fields))
+                return {};
+            continue;
+        }
+        out[f] += std::string(w) + " ";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(CatalogueFile, TheOnePassReaderAgreesWithTheWordRuleOnAnyText)
+{
+    // Pieces that stress the fast path: runs of blanks of every kind, marks
+    // inside words and at their edges, and empty fields.
+    const char* pieces[] = {"Night", "Train",  " ",        "  ", "\t", "\r\n", "\xA4", "a\xA4",
+                            "\xA4z", "x\xA4y", "\xA4\xA4", "\v", "\f", "é",    "",     "Long title with words"};
+    std::mt19937 rng(11);
+    for (int round = 0; round < 3000; ++round) {
+        const int rows = 2 + int(rng() % 3);
+        std::string text;
+        for (int n = int(rng() % 40); n > 0; --n) {
+            text += pieces[rng() % std::size(pieces)];
+            if (rng() % 2)
+                text += rng() % 3 ? " \xA4 " : " ";
+        }
+        std::string file = std::to_string(rows) + " 0 0 0 0";
+        for (int k = 1; k < rows; ++k)
+            file += " 1 2 3 4";
+        file += " " + text;
+        const auto expected = FieldsByWords(" " + text, 4 * rows);
+        SCOPED_TRACE(testing::PrintToString(file));
+        if (expected.empty()) {
+            EXPECT_THROW(ParseCatalogue(file, "t.fmd"), CatalogueError);
+            continue;
+        }
+        const CatalogueImage img = ParseCatalogue(file, "t.fmd");
+        for (int k = 0; k <= rows; ++k)
+            for (int f = 0; f < 4; ++f) {
+                const TCD& r = *img.Table.at(k);
+                const std::string* got[] = {&r.PrimaryName, &r.SecondaryName, &r.Occupier, &r.LastOccupier};
+                const size_t index = size_t(4 * k + f);
+                ASSERT_EQ(*got[f], index < expected.size() ? expected[index] : "") << k << "/" << f;
+            }
+    }
+}
+
+TEST(CatalogueFile, NumbersOfEveryLengthReadAsFromChars)
+{
+    // Words that are numbers or almost: every length, signs, leading
+    // zeros, the bytes just outside '0'..'9', and the range's edges.
+    std::vector<std::string> words = {"0",          "7",           "-0",          "-1",          "00000000042",
+                                      "2147483647", "2147483648",  "-2147483648", "-2147483649", "99999999",
+                                      "100000000",  "12345678901", "1/2",         "12:",         "+5",
+                                      "-",          "4\xB9",       "1\xA4"};
+    std::mt19937 rng(5);
+    for (int i = 0; i < 400; ++i) {
+        std::string w;
+        for (int n = 1 + int(rng() % 12); n > 0; --n)
+            w += char('0' + rng() % 10);
+        words.push_back(rng() % 4 ? w : "-" + w);
+    }
+    for (const std::string& w : words) {
+        SCOPED_TRACE(testing::PrintToString(w));
+        int32_t expected = 0;
+        const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), expected);
+        const bool valid = ec == std::errc() && ptr == w.data() + w.size();
+        // As the record's ID, far from the end of the file, and as the last
+        // number, right at its end.
+        const std::pair<std::string, int32_t TCD::*> places[] = {
+            {"2 0 0 0 0 " + w + " 1 2 3 Title \xA4 Original \xA4 ", &TCD::ID},
+            {"2 0 0 0 0 1 2 3 " + w, &TCD::RentCount}};
+        for (const auto& [file, field] : places) {
+            if (!valid) {
+                EXPECT_THROW(ParseCatalogue(file, "n.fmd"), CatalogueError);
+                continue;
+            }
+            const CatalogueImage img = ParseCatalogue(file, "n.fmd");
+            EXPECT_EQ(img.Table.at(1)->*field, expected);
+        }
     }
 }

@@ -12,6 +12,7 @@
 #include "tform1.h"
 #include "tform10.h"
 #include "tform11.h"
+#include "tform2.h"
 #include "tform3.h"
 #include "tform4.h"
 #include "tform6.h"

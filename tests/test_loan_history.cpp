@@ -11,7 +11,6 @@
 #include "tform9.h"
 
 #include <QApplication>
-#include <QBarSet>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,11 +180,11 @@ TEST_F(LoanHistory, LendingFiguresAndTheChart)
     ASSERT_EQ(w.TopBorrowers->rowCount(), 2);
     EXPECT_EQ(w.TopBorrowers->item(0, 0)->text(), "Eva");
     EXPECT_EQ(w.TopBorrowers->item(0, 1)->text(), "2");
-    ASSERT_NE(w.LoansPerMonth, nullptr);
-    ASSERT_EQ(w.LoansPerMonth->count(), 24);
-    EXPECT_EQ(w.LoansPerMonth->at(21), 2);  // October 2026
-    EXPECT_EQ(w.LoansPerMonth->at(23), 1);  // December 2026
-    EXPECT_EQ(w.LoansPerMonth->at(0), 0);
+    const std::vector<int> bars = w.ChartBars();
+    ASSERT_EQ(bars.size(), 24u) << "the chart module was not loaded";
+    EXPECT_EQ(bars[21], 2);  // October 2026
+    EXPECT_EQ(bars[23], 1);  // December 2026
+    EXPECT_EQ(bars[0], 0);
 }
 
 // The journal never changes the catalogue file: the same commands give the

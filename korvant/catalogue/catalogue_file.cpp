@@ -2,15 +2,48 @@
 #include "errors.h"
 #include "safe_file.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
 
 namespace skelvora {
 
 namespace {
 
+// The blanks that separate words: the C locale's white space.
+constexpr auto kBlank = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'})
+        t[c] = true;
+    return t;
+}();
+
 bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    return kBlank[static_cast<unsigned char>(c)];
+}
+
+// Eight bytes at a time: a mask with 0x80 in each byte of x that is zero.
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = kOnes * 0x80;
+constexpr uint64_t kLows = kOnes * 0x7F;
+
+inline uint64_t ZeroBytes(uint64_t x)
+{
+    return ~(((x & kLows) + kLows) | x | kLows);
+}
+
+inline uint64_t Load8(const char* p)
+{
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+
+// The bytes before byte k of a mask (k from 0 to 7).
+inline uint64_t Before(int k)
+{
+    return k == 0 ? 0 : ~0ull >> (64 - 8 * k);
 }
 
 class WordReader {
@@ -33,36 +66,84 @@ private:
     size_t pos_ = 0;
 };
 
+// Reads the numbers at the head of a file, one word each, and finds where
+// the text blocks begin.
 class Parser {
 public:
-    Parser(std::string_view bytes, const std::string& name) : words_(bytes), name_(name) {}
+    Parser(std::string_view bytes, const std::string& name)
+        : p_(bytes.data()), end_(bytes.data() + bytes.size()), name_(name)
+    {
+    }
 
     [[noreturn]] void fail(const std::string& what) const
     {
         throw CatalogueError("Cannot read the catalogue " + name_ + ": " + what);
     }
 
-    // A missing number at the end of the file reads as 0.
+    // A whole number in the range of int32_t: an optional minus and decimal
+    // digits, nothing else in the word. A number missing at the end of the
+    // file reads as 0.
     int32_t number(const char* what)
     {
-        std::string_view w = words_.next();
-        if (w.empty())
-            return 0;
-        int32_t v = 0;
-        const char* first = w.data();
-        const char* last = w.data() + w.size();
-        auto [ptr, ec] = std::from_chars(first, last, v);
-        if (ec != std::errc() || ptr != last)
-            throw CatalogueError(CatalogueError::Quote{"Cannot read the catalogue " + name_ + ": the " + what + " \"",
-                                                       std::string(w.substr(0, 40)),
-                                                       "\" is not a whole number in range"});
-        return v;
+        // Far from the end of the file (the usual case), a blank and a
+        // number of up to eight digits are read as one eight-byte word.
+        if (end_ - p_ > 16 && p_[0] == ' ') {
+            const uint64_t x = Load8(p_ + 1);
+            const uint64_t low = x & (kOnes * 0x0F);
+            // Not a digit: another high half than 3, or a low half above 9.
+            const uint64_t notDigit = (~ZeroBytes((x & (kOnes * 0xF0)) ^ (kOnes * 0x30)) & kHighs) |
+                                      (((low + kOnes * 0x06) & (kOnes * 0x10)) << 3);
+            const int length = notDigit ? __builtin_ctzll(notDigit) / 8 : 8;
+            if (length > 0 && length < 8 && IsBlank(p_[1 + length])) {
+                // The digits right-aligned, then pairs, fours and eights of them.
+                uint64_t v = low << (8 * (8 - length));
+                v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+                v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+                v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
+                p_ += 1 + length;
+                return int32_t(v);
+            }
+        }
+        return slowNumber(what);
     }
 
-    WordReader& words() { return words_; }
+    // Any blanks before it, the end of the file near, or a word that is no
+    // number (reported).
+    int32_t slowNumber(const char* what)
+    {
+        while (p_ < end_ && IsBlank(*p_))
+            ++p_;
+        if (p_ == end_)
+            return 0;
+        const char* const word = p_;
+        const bool negative = *p_ == '-';
+        const char* q = p_ + negative;
+        const char* const digits = q;
+        uint64_t v = 0;
+        for (unsigned d; q < end_ && (d = unsigned(static_cast<unsigned char>(*q)) - '0') <= 9; ++q)
+            v = q - digits < 11 ? v * 10 + d : v;  // eleven digits are past the range already
+        if (q == digits || (q < end_ && !IsBlank(*q)) || v > uint64_t(INT32_MAX) + negative)
+            notANumber(word, what);
+        p_ = q;
+        return int32_t(negative ? -int64_t(v) : int64_t(v));
+    }
+
+    [[noreturn]] __attribute__((noinline, cold)) void notANumber(const char* word, const char* what)
+    {
+        p_ = word;
+        while (p_ < end_ && !IsBlank(*p_))
+            ++p_;
+        throw CatalogueError(CatalogueError::Quote{"Cannot read the catalogue " + name_ + ": the " + what + " \"",
+                                                   std::string(word, size_t(std::min<ptrdiff_t>(p_ - word, 40))),
+                                                   "\" is not a whole number in range"});
+    }
+
+    // Where the numbers end: a blank, or the end of the file.
+    const char* position() const { return p_; }
 
 private:
-    WordReader words_;
+    const char* p_;
+    const char* end_;
     std::string name_;
 };
 
@@ -76,21 +157,99 @@ std::string* Field(TCD& r, int f)
     }
 }
 
-void AppendNumber(std::string& out, int32_t v)
+// Whether the bytes hold words apart by one ' ' each: no other blank and no
+// two in a row; the first and last byte are no blanks. Eight bytes are
+// looked at together, the blocks overlapping by one so that a pair across
+// two is seen too; a block with a byte below ' ' (a blank, or a rare control
+// byte in a word) is looked at byte by byte.
+bool SingleBlanks(const char* begin, const char* end)
 {
-    char buf[16];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    (void)ec;
-    out.append(buf, ptr);
-    out += ' ';
+    auto bytewise = [](const char* q, const char* stop) {
+        for (; q < stop; ++q)
+            if (IsBlank(*q) && (*q != ' ' || IsBlank(q[1])))
+                return false;
+        return true;
+    };
+    if (end - begin < 8)
+        return bytewise(begin, end);
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull, kLows = 0x7F7F7F7F7F7F7F7Full;
+    auto block = [&](const char* p) {
+        uint64_t x;
+        std::memcpy(&x, p, 8);
+        const uint64_t below = (x - kOnes * 0x20) & ~x & kHighs;
+        const uint64_t y = x ^ (kOnes * ' ');
+        const uint64_t spaces = ~(((y & kLows) + kLows) | y | kLows);
+        return !(below | (spaces & (spaces << 8))) || bytewise(p, p + 7);
+    };
+    for (const char* p = begin; end - p > 8; p += 7)
+        if (!block(p))
+            return false;
+    return block(end - 8) && bytewise(end - 1, end);
 }
 
-void AppendText(std::string& out, std::string_view text)
+// The words of [begin, end) into field, each followed by one blank.
+void SetWords(std::string& field, const char* begin, const char* end)
 {
-    out += text;
-    out += ' ';
-    out += kFieldMark;
-    out += ' ';
+    // As a save writes them: " word word " between two marks. The words
+    // and the blank after them are taken in one piece.
+    const size_t n = size_t(end - begin);
+    if (n == 3 && begin[0] == ' ' && begin[1] == ' ' && begin[2] == ' ')
+        return;  // an empty text, saved as one blank
+    if (n >= 3 && begin[0] == ' ' && end[-1] == ' ' && !IsBlank(begin[1]) && !IsBlank(end[-2]) &&
+        SingleBlanks(begin + 1, end - 1)) {
+        field.assign(begin + 1, n - 1);
+        return;
+    }
+    WordReader words(std::string_view(begin, n));
+    for (std::string_view w = words.next(); !w.empty(); w = words.next()) {
+        field.append(w);
+        field.push_back(' ');
+    }
+}
+
+// A field scanned already: plain says it has no blank but single ' '. As
+// a save writes it, " word word " between two marks, the words and the
+// blank after them are taken in one piece.
+void SetField(std::string& field, const char* begin, const char* end, bool plain)
+{
+    const size_t n = size_t(end - begin);
+    if (plain && n >= 3 && begin[0] == ' ' && end[-1] == ' ')
+        field.assign(begin + 1, n - 1);
+    else if (!(n == 3 && begin[0] == ' ' && begin[1] == ' ' && begin[2] == ' '))
+        SetWords(field, begin, end);
+}
+
+// The next FieldMark from p that stands alone as a word, or nullptr. The
+// byte before p is a blank or p is where the text blocks begin.
+const char* NextMark(const char* p, const char* textBegin, const char* end)
+{
+    while (p < end) {
+        const void* hit = std::memchr(p, static_cast<unsigned char>(kFieldMark), size_t(end - p));
+        if (!hit)
+            return nullptr;
+        const char* m = static_cast<const char*>(hit);
+        if ((m == textBegin || IsBlank(m[-1])) && (m + 1 == end || IsBlank(m[1])))
+            return m;
+        p = m + 1;
+    }
+    return nullptr;
+}
+
+char* PutNumber(char* out, int32_t v)
+{
+    out = std::to_chars(out, out + 12, v).ptr;
+    *out++ = ' ';
+    return out;
+}
+
+char* PutText(char* out, std::string_view text)
+{
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+    *out++ = ' ';
+    *out++ = kFieldMark;
+    *out++ = ' ';
+    return out;
 }
 
 }  // namespace
@@ -118,26 +277,61 @@ CatalogueImage ParseCatalogue(std::string_view bytes, const std::string& fileNam
         r.RentCount = p.number("rent count");
     }
 
-    // The text blocks: every word followed by one blank, fields ended by a
-    // lone FieldMark word, four fields a record, starting with the header.
+    // The text blocks, in one pass: fields end at a lone FieldMark word,
+    // four fields a record, starting with the header; each field holds its
+    // words with one blank after each.
+    const char* const textBegin = p.position();
+    const char* const end = bytes.data() + bytes.size();
     const long maxMarks = 4L * h.RowCount;
     long marks = 0;
     int f = 0, r = 0;
-    std::string* field = Field(*img.Table.at(0), 0);
-    for (std::string_view w = p.words().next(); !w.empty(); w = p.words().next()) {
-        if (w.size() == 1 && w[0] == kFieldMark) {
-            if (++marks > maxMarks)
-                p.fail("it holds more field marks than its " + std::to_string(h.RowCount) + " rows allow");
-            if (++f == 4) {
-                f = 0;
-                ++r;
-            }
-            field = Field(*img.Table.at(r), f);
-            field->clear();
+    std::string TCD::*const fields[4] = {&TCD::PrimaryName, &TCD::SecondaryName, &TCD::Occupier, &TCD::LastOccupier};
+    TCD* record = img.Table.at(0);
+    auto nextField = [&] {
+        if (++marks > maxMarks)
+            p.fail("it holds more field marks than its " + std::to_string(h.RowCount) + " rows allow");
+        if (++f == 4) {
+            f = 0;
+            record = img.Table.at(++r);
+        }
+    };
+    auto lone = [&](const char* m) { return (m == textBegin || IsBlank(m[-1])) && (m + 1 == end || IsBlank(m[1])); };
+
+    // Eight bytes a step while eight are left: the marks in them, and
+    // whether the field so far has other blanks than single ' ' (plain).
+    const char* at = textBegin;  // where the current field begins
+    const char* q = at;
+    bool plain = true;
+    uint64_t spaceBefore = 0;  // 0x80 when the byte before q is a ' '
+    while (end - q >= 8) {
+        const uint64_t x = Load8(q);
+        const uint64_t spaces = ZeroBytes(x ^ (kOnes * ' '));
+        const uint64_t odd = ZeroBytes(x & (kOnes * 0xE0)) | (spaces & ((spaces << 8) | spaceBefore));
+        const char* mark = nullptr;
+        for (uint64_t c = ZeroBytes(x ^ (kOnes * uint8_t(kFieldMark))); c && !mark; c &= c - 1)
+            if (lone(q + __builtin_ctzll(c) / 8))
+                mark = q + __builtin_ctzll(c) / 8;
+        if (!mark) {
+            plain = plain && !odd;
+            spaceBefore = spaces >> 56;
+            q += 8;
             continue;
         }
-        field->append(w);
-        field->push_back(' ');
+        plain = plain && !(odd & Before(int(mark - q)));
+        SetField(record->*fields[f], at, mark, plain);
+        nextField();
+        at = q = mark + 1;
+        plain = true;
+        spaceBefore = 0;
+    }
+    // The last few bytes, and what follows the last mark.
+    for (;;) {
+        const char* mark = NextMark(at, textBegin, end);
+        SetWords(record->*fields[f], at, mark ? mark : end);
+        if (!mark)
+            break;
+        nextField();
+        at = mark + 1;
     }
     return img;
 }
@@ -150,34 +344,42 @@ CatalogueImage ReadCatalogueFile(const std::string& path, FileIdentity* identity
 std::string EncodeCatalogue(const CatalogueHeader& h, std::string_view primaryTitle, std::string_view secondaryTitle,
                             RecordTable& table)
 {
-    std::string out;
-    out.reserve(64 + size_t(h.RowCount) * 96);
-    AppendNumber(out, h.RowCount);
-    AppendNumber(out, h.CreatedTime);
-    AppendNumber(out, h.LastID);
-    AppendNumber(out, h.GridColor);
-    AppendNumber(out, h.FontColor);
+    // The size is known before a byte is written: one allocation, no checks.
+    constexpr size_t kNumber = 12;  // "-2147483648 "
+    size_t size = 5 * kNumber + primaryTitle.size() + secondaryTitle.size() + 8 + 13 + 4 * 3;
     for (int k = 1; k < h.RowCount; ++k) {
         TCD& r = table.ensure(k);
-        for (int f = 0; f < 4; ++f)
-            if (Field(r, f)->empty())
-                Field(r, f)->push_back(' ');
-        AppendNumber(out, r.ID);
-        AppendNumber(out, r.MediaType);
-        AppendNumber(out, r.RentTime);
-        AppendNumber(out, r.RentCount);
+        for (int f = 0; f < 4; ++f) {
+            std::string& text = *Field(r, f);
+            if (text.empty())
+                text.push_back(' ');
+            size += text.size() + 3;
+        }
+        size += 4 * kNumber;
     }
-    AppendText(out, primaryTitle);
-    AppendText(out, secondaryTitle);
-    AppendText(out, "RentTime");
-    AppendText(out, "Last_occupier");
+    std::string out(size, '\0');
+    char* o = out.data();
+    for (int32_t v : {h.RowCount, h.CreatedTime, h.LastID, h.GridColor, h.FontColor})
+        o = PutNumber(o, v);
     for (int k = 1; k < h.RowCount; ++k) {
         const TCD& r = *table.at(k);
-        AppendText(out, r.PrimaryName);
-        AppendText(out, r.SecondaryName);
-        AppendText(out, r.Occupier);
-        AppendText(out, r.LastOccupier);
+        o = PutNumber(o, r.ID);
+        o = PutNumber(o, r.MediaType);
+        o = PutNumber(o, r.RentTime);
+        o = PutNumber(o, r.RentCount);
     }
+    o = PutText(o, primaryTitle);
+    o = PutText(o, secondaryTitle);
+    o = PutText(o, "RentTime");
+    o = PutText(o, "Last_occupier");
+    for (int k = 1; k < h.RowCount; ++k) {
+        const TCD& r = *table.at(k);
+        o = PutText(o, r.PrimaryName);
+        o = PutText(o, r.SecondaryName);
+        o = PutText(o, r.Occupier);
+        o = PutText(o, r.LastOccupier);
+    }
+    out.resize(size_t(o - out.data()));
     return out;
 }
 

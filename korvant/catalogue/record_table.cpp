@@ -2,13 +2,6 @@
 
 namespace skelvora {
 
-TCD* RecordTable::at(int slot) const
-{
-    if (slot < 0 || slot >= kSlotCount)
-        return nullptr;
-    return slots_[slot].get();
-}
-
 TCD& RecordTable::ensure(int slot)
 {
     auto& p = slots_.at(slot);

@@ -19,9 +19,10 @@ class RecordTable {
 public:
     static constexpr int kSlotCount = kTableSlots + 1;
 
-    TCD* at(int slot) const;  // nullptr when the slot is empty
-    TCD& ensure(int slot);    // creates an empty record if needed
-    TCD& reset(int slot);     // a fresh, empty record
+    // nullptr when the slot is empty
+    TCD* at(int slot) const { return slot < 0 || slot >= kSlotCount ? nullptr : slots_[size_t(slot)].get(); }
+    TCD& ensure(int slot);  // creates an empty record if needed
+    TCD& reset(int slot);   // a fresh, empty record
     void put(int slot, std::unique_ptr<TCD> record);
     std::unique_ptr<TCD> take(int slot);
     void swap(int a, int b) { slots_.at(a).swap(slots_.at(b)); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ public:
     int32_t RentCount = 0;
 
     ~TCD() = default;
+
+    // A catalogue read makes two thousand records at once: they are carved
+    // from blocks and their places reused, not taken from the heap one by one.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size) noexcept;
 
     // Ends the current loan; the loan history stays.
     void ClearLoan();

@@ -56,11 +56,14 @@ bool TForm1::CloseStep()
     ShowNoDatabase();
     SetFillGauge(0);
     // Dialogs that were working on this catalogue go with it.
-    app.Form2->Forget(nullptr);
-    app.Form2->Close();
+    if (TForm2* dialog = app.Form2.made()) {
+        dialog->Forget(nullptr);
+        dialog->Close();
+    }
     app.Form3->Forget(nullptr);
     app.Form3->Close();
-    app.Form10->Close();
+    if (TForm10* dialog = app.Form10.made())
+        dialog->Close();
     cat.Discard();
     app.journal.Close();
     app.history.Clear();
@@ -108,7 +111,7 @@ bool TForm1::CreateCatalogue(const std::string& primaryTitle, const std::string&
         cat.Header.CreatedTime = PackMoment(app.svc.clock.now());
         cat.Header.GridColor = GridColor();
         cat.Header.FontColor = FontColor();
-        app.Form9->SetAccessed(app.ui(app.nowText(kShortMomentPattern)));
+        app.SetAccessed(app.ui(app.nowText(kShortMomentPattern)));
         app.journal.StartNew(cat.DatabasePath);
         app.history.Clear();
         WriteCatalogue();
@@ -133,7 +136,8 @@ void TForm1::Open1Click()
     const QString folder = DialogFolder();  // before the close step forgets the path
     if (cat.DatabaseOpen && !CloseStep())
         return;
-    app.Form8->Close();  // a pending New gives way to the opened catalogue
+    if (TForm8* dialog = app.Form8.made())
+        dialog->Close();  // a pending New gives way to the opened catalogue
     auto chosen = app.svc.dialogs.openFile(this, CatalogueDialog(FileDialogKind::Open, folder));
     if (!chosen)
         return;

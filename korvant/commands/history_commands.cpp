@@ -44,7 +44,7 @@ void TForm1::ShowReplayed()
     RefreshGrid();
     SetFillGauge(cat.RecordCount());
     ApplyColors(cat.Header.GridColor, cat.Header.FontColor);
-    app.Form4->SetColors(cat.Header.GridColor, cat.Header.FontColor);
+    app.SetLentListColors(cat.Header.GridColor, cat.Header.FontColor);
     ShowPosition();
 }
 
@@ -52,7 +52,8 @@ void TForm1::CatalogueReplaced()
 {
     auto& cat = app.cat;
     // No record a dialog was working on is there any more.
-    app.Form2->Forget(nullptr);
+    if (TForm2* dialog = app.Form2.made())
+        dialog->Forget(nullptr);
     app.Form3->Forget(nullptr);
     StringGrid1->SetRowCount(cat.Header.RowCount);
     const TCD& head = cat.Table.ensure(0);

@@ -2,22 +2,19 @@
 #include "info_widgets.h"
 #include "korvant_app.h"
 #include "lending_figures.h"
+#include "loans_chart.h"
 #include "tform1.h"
 
-#include <QBarSeries>
-#include <QBarSet>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibrary>
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -105,29 +102,60 @@ TForm9::TForm9(KorvantApp& a) : SkForm(a, QStringLiteral("Skelvora Properties"),
     app.reporter.connect(btnOKf9, &QPushButton::clicked, this, [this] { btnOKf9Click(); });
 }
 
+namespace {
+
+// The chart module: beside the program in a build, in its library folder
+// when installed; $SKELVORA_MODULE_DIR first when set. Loaded once, kept.
+const LoansChartApi* LoadLoansChart(QString& why)
+{
+    static const LoansChartApi* api = nullptr;
+    static QString failure;
+    if (api || !failure.isEmpty()) {
+        why = failure;
+        return api;
+    }
+    const QString programDir = QCoreApplication::applicationDirPath();
+    QStringList folders{programDir, programDir + QStringLiteral("/" SKELVORA_MODULE_RELDIR)};
+    if (const QString dir = qEnvironmentVariable("SKELVORA_MODULE_DIR"); !dir.isEmpty())
+        folders.prepend(dir);
+    for (const QString& folder : folders) {
+        QLibrary module(folder + "/" + QLatin1String(kLoansChartModule));
+        if (!module.load()) {
+            if (failure.isEmpty())
+                failure = module.errorString();
+            continue;
+        }
+        using Entry = const LoansChartApi* (*)();
+        auto entry = reinterpret_cast<Entry>(module.resolve(kLoansChartEntry));
+        if (entry && entry() && entry()->version == LoansChartApi::kVersion) {
+            failure.clear();
+            return api = entry();
+        }
+        failure = module.fileName() + " is not this program's chart module";
+    }
+    why = failure;
+    return nullptr;
+}
+
+}  // namespace
+
 void TForm9::makeChart()
 {
-    LoansPerMonth = new QBarSet(QStringLiteral("Loans begun"));
-    auto* series = new QBarSeries;
-    series->append(LoansPerMonth);
-    auto* chart = new QChart;
-    chart->addSeries(series);
-    chart->setTitle(QStringLiteral("Loans begun per month, the last 24 months"));
-    chart->legend()->hide();
-    // Bars at 0 to 23; a label a quarter, since 24 month names do not fit.
-    auto* months = new QCategoryAxis;
-    months->setRange(-0.5, 23.5);
-    months->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
-    chart->addAxis(months, Qt::AlignBottom);
-    series->attachAxis(months);
-    auto* loans = new QValueAxis;
-    loans->setLabelFormat(QStringLiteral("%d"));
-    chart->addAxis(loans, Qt::AlignLeft);
-    series->attachAxis(loans);
-    Chart = new QChartView(chart, lendingPage_);
-    Chart->setRenderHint(QPainter::Antialiasing);
-    Chart->setMinimumSize(600, 300);
+    QString why;
+    chartApi_ = LoadLoansChart(why);
+    if (chartApi_) {
+        Chart = chartApi_->make(lendingPage_);
+    } else {
+        auto* label = new QLabel("The chart cannot be shown: " + why, lendingPage_);
+        label->setWordWrap(true);
+        Chart = label;
+    }
     chartLayout_->insertWidget(chartLayout_->count() - 1, Chart, 1);
+}
+
+std::vector<int> TForm9::ChartBars() const
+{
+    return chartApi_ && Chart ? chartApi_->bars(Chart) : std::vector<int>{};
 }
 
 void TForm9::ShowLendingUnavailable(const QString& why)
@@ -137,8 +165,8 @@ void TForm9::ShowLendingUnavailable(const QString& why)
         l->clear();
     TopItems->setRowCount(0);
     TopBorrowers->setRowCount(0);
-    if (LoansPerMonth)
-        LoansPerMonth->remove(0, LoansPerMonth->count());
+    if (chartApi_ && Chart)
+        chartApi_->show(Chart, {}, {});
 }
 
 void TForm9::ShowLending(const LendingFigures& f)
@@ -165,25 +193,16 @@ void TForm9::ShowLending(const LendingFigures& f)
     fill(TopBorrowers, f.MostFrequentBorrowers);
 
     const QLocale locale = QLocale::system();
-    QChart* chart = Chart->chart();
-    auto* months = static_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).first());
-    for (const QString& label : months->categoriesLabels())
-        months->remove(label);
-    int most = 0;
-    LoansPerMonth->remove(0, LoansPerMonth->count());
-    for (size_t i = 0; i < f.PerMonth.size(); ++i) {
+    std::vector<std::pair<QString, double>> labels;
+    for (size_t i = 0; i < f.PerMonth.size(); i += 3) {
         const int m = (f.FirstMonth - 1 + int(i)) % 12 + 1;
         const int y = f.FirstYear + (f.FirstMonth - 1 + int(i)) / 12;
-        if (i % 3 == 0)
-            months->append(locale.standaloneMonthName(m, QLocale::ShortFormat) + QStringLiteral(" \u2019") +
-                               QString::number(y % 100).rightJustified(2, QLatin1Char('0')),
-                           double(i) + 2.5);
-        *LoansPerMonth << f.PerMonth[i];
-        most = std::max(most, f.PerMonth[i]);
+        labels.emplace_back(locale.standaloneMonthName(m, QLocale::ShortFormat) + QStringLiteral(" \u2019") +
+                                QString::number(y % 100).rightJustified(2, QLatin1Char('0')),
+                            double(i) + 2.5);
     }
-    auto* loans = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).first());
-    loans->setRange(0, std::max(most, 4));
-    loans->setTickCount(std::min(std::max(most, 4), 8) + 1);
+    if (chartApi_)
+        chartApi_->show(Chart, f.PerMonth, labels);
 }
 
 void TForm9::ShowProperties(const CatalogueFacts& f)
@@ -202,8 +221,8 @@ void TForm9::ShowProperties(const CatalogueFacts& f)
 
 void TForm9::FormCreate()
 {
-    if (app.settings.AutoOpen)
-        SetAccessed(app.ui(app.nowText(kShortMomentPattern)));
+    // Made when first wanted: the catalogue may have been opened long before.
+    SetAccessed(app.AccessedText);
 }
 
 void TForm9::SetAccessed(const QString& text)

@@ -1,15 +1,16 @@
 #pragma once
 #include "sk_form.h"
+#include <vector>
 
 class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
-class QChartView;
-class QBarSet;
 class QVBoxLayout;
 
 namespace skelvora {
+
+struct LoansChartApi;
 
 struct LendingFigures;
 
@@ -45,12 +46,15 @@ public:
     QPushButton* btnOKf9;
     QLabel *LoansLabel, *OutLabel, *AverageLabel, *LongestLabel;
     QTableWidget *TopItems, *TopBorrowers;
-    // Made the first time it is needed: Qt Charts is not part of the start.
-    QChartView* Chart = nullptr;
-    QBarSet* LoansPerMonth = nullptr;
+    // Made the first time it is needed, by the chart module; a label that
+    // says why when the module cannot be loaded.
+    QWidget* Chart = nullptr;
+    // The chart's bars, one a month (empty without a chart).
+    std::vector<int> ChartBars() const;
 
 private:
     void makeChart();
+    const LoansChartApi* chartApi_ = nullptr;
     QWidget* lendingPage_ = nullptr;
     QVBoxLayout* chartLayout_ = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "catalogue_file.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace skelvora {
 
@@ -33,33 +34,41 @@ void LoanJournal::Reconcile(const Catalogue& cat)
 {
     if (status_ != Status::Ready)
         return;
-    std::vector<uint64_t> matched;
+    // The open loans by record ID and rent time, in the journal's order.
+    auto key = [](int32_t id, int32_t rentTime) { return uint64_t(uint32_t(id)) << 32 | uint32_t(rentTime); };
+    std::unordered_map<uint64_t, std::vector<size_t>> open;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (!entries_[i].deleted && entries_[i].loan.IsOut())
+            open[key(entries_[i].loan.RecordId, entries_[i].loan.RentTime)].push_back(i);
+    std::vector<bool> matched(entries_.size(), false);
     for (int k = 1; k < cat.Header.RowCount; ++k) {
         const TCD* r = cat.Table.at(k);
         if (!r || !IsLent(*r))
             continue;
         // Duplicate IDs are told apart by their rent time and occupier.
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-            return !e.deleted && e.loan.IsLoanOf(*r) &&
-                   std::find(matched.begin(), matched.end(), e.serial) == matched.end();
-        });
-        if (it != entries_.end()) {
-            matched.push_back(it->serial);
+        bool found = false;
+        if (auto it = open.find(key(r->ID, r->RentTime)); it != open.end())
+            for (size_t i : it->second)
+                if (!matched[i] && entries_[i].loan.IsLoanOf(*r)) {
+                    matched[i] = found = true;
+                    break;
+                }
+        if (found)
             continue;
-        }
-        Loan found;
-        found.RecordId = r->ID;
-        found.PrimaryName = r->PrimaryName;
-        found.SecondaryName = r->SecondaryName;
-        found.Occupier = r->Occupier;
-        found.RentTime = r->RentTime;
-        found.Start = LoanStart::Found;
-        add(found);
-        matched.push_back(entries_.back().serial);
+        Loan loan;
+        loan.RecordId = r->ID;
+        loan.PrimaryName = r->PrimaryName;
+        loan.SecondaryName = r->SecondaryName;
+        loan.Occupier = r->Occupier;
+        loan.RentTime = r->RentTime;
+        loan.Start = LoanStart::Found;
+        add(loan);
+        matched.resize(entries_.size(), true);
     }
     const int32_t noticed = PackMoment(now_());
-    for (Entry& e : entries_) {
-        if (e.deleted || !e.loan.IsOut() || std::find(matched.begin(), matched.end(), e.serial) != matched.end())
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (e.deleted || !e.loan.IsOut() || matched[i])
             continue;
         Loan closed = e.loan;
         closed.End = LoanEnd::Unknown;

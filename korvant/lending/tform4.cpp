@@ -42,9 +42,9 @@ TForm4::TForm4(KorvantApp& a) : SkForm(a, QString(), true)
 
 void TForm4::FormCreate()
 {
-    // At start-up the last catalogue was read before this window existed.
-    if (app.settings.AutoOpen)
-        StringGrid1->SetColors(app.cat.Header.GridColor, app.cat.Header.FontColor);
+    // Made when first wanted: the colours it was given before it existed.
+    if (app.LentListColors)
+        StringGrid1->SetColors(app.LentListColors->first, app.LentListColors->second);
 }
 
 void TForm4::FormActivate()

@@ -15,6 +15,12 @@ namespace skelvora {
 FindBar::FindBar(KorvantApp& a, QWidget* parent) : QWidget(parent), app(a)
 {
     setObjectName(QStringLiteral("FindBar"));
+    hide();
+}
+
+void FindBar::build()
+{
+    // Made when first opened: most sessions never find anything.
     auto* label = new QLabel(QStringLiteral("Fi&nd:"), this);
     FindEdit = new QLineEdit(this);
     FindEdit->setPlaceholderText(QStringLiteral("ID, title or occupier"));
@@ -41,7 +47,6 @@ FindBar::FindBar(KorvantApp& a, QWidget* parent) : QWidget(parent), app(a)
     h->addWidget(PreviousButton);
     h->addWidget(NextButton);
     h->addWidget(CloseButton);
-    hide();
 
     connect(FindEdit, &QLineEdit::textChanged, this, [this] {
         app.reporter.run([this] {
@@ -61,6 +66,8 @@ FindBar::FindBar(KorvantApp& a, QWidget* parent) : QWidget(parent), app(a)
 
 void FindBar::Open()
 {
+    if (!FindEdit)
+        build();
     show();
     FindEdit->setFocus();
     FindEdit->selectAll();

@@ -26,9 +26,10 @@ public:
     void Refresh();
     int MatchCount() const { return int(matches_.size()); }
 
-    QLineEdit* FindEdit;
-    QLabel* CountLabel;
-    QToolButton *PreviousButton, *NextButton, *CloseButton;
+    // Made when the bar is first opened.
+    QLineEdit* FindEdit = nullptr;
+    QLabel* CountLabel = nullptr;
+    QToolButton *PreviousButton = nullptr, *NextButton = nullptr, *CloseButton = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,6 +38,7 @@ private:
     struct Match {
         int row, column;
     };
+    void build();
     void findAll();
     void go(int index);
     void showCount();

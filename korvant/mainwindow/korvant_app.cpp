@@ -29,7 +29,9 @@ namespace skelvora {
 
 KorvantApp::KorvantApp(Services services)
     : svc(std::move(services)), reporter(svc.dialogs), journal([this] { return svc.clock.now(); }),
-      borrowers(occupierFolder() + "borrowers.db")
+      borrowers(occupierFolder() + "borrowers.db"), Form2(*this), Form4(*this), Form7(*this), AboutBox(*this),
+      Form8(*this), Form9(*this), Form10(*this), Form11(*this), LoanHistory(*this), BorrowerDetails(*this),
+      Import(*this), Restore(*this)
 {
     cat.AddObserver(&journal);
     reporter.setDescriber([this](const std::exception& e) -> std::optional<QString> {
@@ -72,25 +74,31 @@ void KorvantApp::CreateWindows()
     // Each window's creation step is reported on failure; the window stays.
     Form1 = std::make_unique<TForm1>(*this);
     reporter.run([this] { Form1->FormCreate(); });
-    Form2 = std::make_unique<TForm2>(*this);
     Form3 = std::make_unique<TForm3>(*this);
     reporter.run([this] { Form3->FormCreate(); });
-    Form4 = std::make_unique<TForm4>(*this);
-    reporter.run([this] { Form4->FormCreate(); });
+    // At start-up the last catalogue was read before the lent list existed.
+    if (settings.AutoOpen)
+        SetLentListColors(cat.Header.GridColor, cat.Header.FontColor);
     Form6 = std::make_unique<TForm6>(*this);
     reporter.run([this] { Form6->FormCreate(); });
-    Form7 = std::make_unique<TForm7>(*this);
-    AboutBox = std::make_unique<TAboutBox>(*this);
-    Form8 = std::make_unique<TForm8>(*this);
-    Form9 = std::make_unique<TForm9>(*this);
-    reporter.run([this] { Form9->FormCreate(); });
-    Form10 = std::make_unique<TForm10>(*this);
-    Form11 = std::make_unique<TForm11>(*this);
-    LoanHistory = std::make_unique<LoanHistoryWindow>(*this);
-    BorrowerDetails = std::make_unique<BorrowerWindow>(*this);
-    Import = std::make_unique<ImportWindow>(*this);
-    Restore = std::make_unique<RestoreWindow>(*this);
+    // The catalogue opened at start-up was accessed now.
+    if (settings.AutoOpen)
+        AccessedText = ui(nowText(kShortMomentPattern));
     history.onChanged = [this] { Form1->UpdateUndoItems(); };
+}
+
+void KorvantApp::SetLentListColors(int32_t gridColor, int32_t fontColor)
+{
+    LentListColors = {gridColor, fontColor};
+    if (TForm4* list = Form4.made())
+        list->SetColors(gridColor, fontColor);
+}
+
+void KorvantApp::SetAccessed(const QString& text)
+{
+    AccessedText = text;
+    if (TForm9* properties = Form9.made())
+        properties->SetAccessed(text);
 }
 
 QPrinter& KorvantApp::printer()

@@ -43,6 +43,36 @@ class ImportWindow;
 class RestoreWindow;
 class PrintCanvas;
 
+class KorvantApp;
+
+// A window made the first time it is wanted: most windows are never opened
+// in a session, and each one made costs start-up time. Its FormCreate, if
+// it has one, runs as it is made.
+template <class T>
+class LazyWindow {
+public:
+    explicit LazyWindow(KorvantApp& app) : app_(app) {}
+    T* get()
+    {
+        if (!window_) {
+            window_ = std::make_unique<T>(app_);
+            if constexpr (requires(T & w) { w.FormCreate(); })
+                window_->FormCreate();
+        }
+        return window_.get();
+    }
+    T* operator->() { return get(); }
+    T& operator*() { return *get(); }
+    // The window if it was made already, else nullptr: for steps that only
+    // concern a window that is there (closing it, letting a record go).
+    T* made() const { return window_.get(); }
+    void reset() { window_.reset(); }
+
+private:
+    KorvantApp& app_;
+    std::unique_ptr<T> window_;
+};
+
 // What the program takes from its surroundings; tests pass scripted ones.
 struct Services {
     Dialogs& dialogs;
@@ -86,22 +116,29 @@ public:
     int CurrentColumn = 0;
     bool ShowHints = true;
 
+    // The windows the start needs are made at once; the others when first wanted.
     std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TForm2> Form2;
+    LazyWindow<TForm2> Form2;
     std::unique_ptr<TForm3> Form3;
-    std::unique_ptr<TForm4> Form4;
+    LazyWindow<TForm4> Form4;
     std::unique_ptr<TForm6> Form6;
-    std::unique_ptr<TForm7> Form7;
-    std::unique_ptr<TAboutBox> AboutBox;
-    std::unique_ptr<TForm8> Form8;
-    std::unique_ptr<TForm9> Form9;
-    std::unique_ptr<TForm10> Form10;
-    std::unique_ptr<TForm11> Form11;
+    LazyWindow<TForm7> Form7;
+    LazyWindow<TAboutBox> AboutBox;
+    LazyWindow<TForm8> Form8;
+    LazyWindow<TForm9> Form9;
+    LazyWindow<TForm10> Form10;
+    LazyWindow<TForm11> Form11;
     // Windows of our own, after the eleven.
-    std::unique_ptr<LoanHistoryWindow> LoanHistory;
-    std::unique_ptr<BorrowerWindow> BorrowerDetails;
-    std::unique_ptr<ImportWindow> Import;
-    std::unique_ptr<RestoreWindow> Restore;
+    LazyWindow<LoanHistoryWindow> LoanHistory;
+    LazyWindow<BorrowerWindow> BorrowerDetails;
+    LazyWindow<ImportWindow> Import;
+    LazyWindow<RestoreWindow> Restore;
+    // The colours the lent-list window's grid was last given, if any.
+    std::optional<std::pair<int32_t, int32_t>> LentListColors;
+    void SetLentListColors(int32_t gridColor, int32_t fontColor);
+    // When the open catalogue was opened, as the properties window shows it.
+    QString AccessedText;
+    void SetAccessed(const QString& text);
 
     // The one printer object; Print Setup chooses it for later jobs.
     QPrinter& printer();

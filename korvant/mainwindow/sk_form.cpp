@@ -58,10 +58,9 @@ void SkForm::keyPressEvent(QKeyEvent* event)
 
 void SkForm::fixSize()
 {
+    // Sized when first shown (see showEvent): a window never opened costs
+    // no layout at start-up.
     fixedSize_ = true;
-    ensurePolished();
-    adjustSize();
-    setFixedSize(sizeHint());
 }
 
 void SkForm::refit()

@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
 #include <QPalette>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace skelvora {
 
@@ -114,14 +116,14 @@ const std::string& StringGridModel::cell(int column, int row) const
     return rows_[size_t(row)][size_t(column)];
 }
 
-void StringGridModel::setCell(int column, int row, std::string text)
+void StringGridModel::setCell(int column, int row, std::string_view text)
 {
     if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= columns_)
         return;
     std::string& c = rows_[size_t(row)][size_t(column)];
     if (c == text)
         return;
-    c = std::move(text);
+    c.assign(text);
     if (batch_) {
         pending_ = true;
     } else if (row == 0) {
@@ -185,10 +187,77 @@ void StringGridModel::endUpdate()
         emit dataChanged(index(0, 0), index(int(rows_.size()) - 2, columns_ - 1));
 }
 
+namespace {
+
+// Draws a cell as the style's item delegate does for a text cell (background,
+// selection, the text elided at the right), without the layout machinery it
+// sets up for icons, check boxes and wrapped text: a grid of plain texts is
+// drawn in a fraction of the time.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QWidget* view = option.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        QStyleOptionViewItem opt = option;
+        opt.features = QStyleOptionViewItem::HasDisplay;
+        opt.text.clear();
+        if (QVariant bg = index.data(Qt::BackgroundRole); bg.isValid())
+            opt.backgroundBrush = bg.value<QColor>();
+        // The panel: the background, or the selection.
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, view);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty()) {
+            const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+            const QRect box = option.rect.adjusted(margin, 0, -margin, 0);
+            const QFontMetrics& fm = option.fontMetrics;
+            // Measured only when it might not fit.
+            const bool mayOverflow = qsizetype(fm.maxWidth()) * text.size() > box.width();
+            const QString shown = mayOverflow ? fm.elidedText(text, Qt::ElideRight, box.width()) : text;
+            const QPalette::ColorGroup group =
+                option.state & QStyle::State_Enabled
+                    ? (option.state & QStyle::State_Active ? QPalette::Normal : QPalette::Inactive)
+                    : QPalette::Disabled;
+            QColor pen;
+            if (option.state & QStyle::State_Selected)
+                pen = option.palette.color(group, QPalette::HighlightedText);
+            else if (QVariant fg = index.data(Qt::ForegroundRole); fg.isValid())
+                pen = fg.value<QColor>();
+            else
+                pen = option.palette.color(group, QPalette::Text);
+            painter->setPen(pen);
+            painter->setFont(option.font);
+            // One line, placed as the style places its text layout: the
+            // line's height centred in the box, the text on its baseline.
+            const QFontMetricsF line(option.font);
+            // Left-aligned, the width matters only from right to left.
+            const qreal width = option.direction == Qt::RightToLeft ? line.horizontalAdvance(shown) : 0;
+            const QSize size = QSizeF(width, line.ascent() + line.descent()).toSize();
+            const QRect placed = QStyle::alignedRect(option.direction, Qt::AlignLeft | Qt::AlignVCenter, size, box);
+            painter->drawText(QPointF(placed.left(), placed.top() + line.ascent()), shown);
+        }
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.rect = option.rect;
+            focus.state |= QStyle::State_KeyboardFocusChange;
+            focus.backgroundColor =
+                option.palette.color(option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+                                     option.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, view);
+        }
+    }
+};
+
+}  // namespace
+
 StringGrid::StringGrid(const CodePage& codePage, int columns, QWidget* parent)
     : QTableView(parent), model_(new StringGridModel(codePage, columns, this)), codePage_(codePage)
 {
     setModel(model_);
+    setItemDelegate(new CellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

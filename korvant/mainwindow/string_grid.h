@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace skelvora {
@@ -33,7 +34,8 @@ public:
     int gridRowCount() const { return int(rows_.size()); }
     void setGridRowCount(int rows);
     const std::string& cell(int column, int row) const;
-    void setCell(int column, int row, std::string text);
+    // Only a changed text is copied and announced.
+    void setCell(int column, int row, std::string_view text);
     void setColors(const QColor& background, const QColor& text);
     // Column 0 drawn like the title row, as a fixed column.
     void setFixedFirstColumn(bool fixed) { fixedFirstColumn_ = fixed; }
@@ -77,7 +79,7 @@ public:
     int RowCount() const { return model_->gridRowCount(); }
     void SetRowCount(int rows) { model_->setGridRowCount(rows); }
     const std::string& Cell(int column, int row) const { return model_->cell(column, row); }
-    void SetCell(int column, int row, std::string text) { model_->setCell(column, row, std::move(text)); }
+    void SetCell(int column, int row, std::string_view text) { model_->setCell(column, row, text); }
     void BeginUpdate() { model_->beginUpdate(); }
     void EndUpdate() { model_->endUpdate(); }
 

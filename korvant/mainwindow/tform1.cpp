@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <charconv>
 
 namespace skelvora {
 
@@ -100,7 +101,8 @@ TForm1::~TForm1()
 
 void TForm1::RowRemoved(int, const TCD& record)
 {
-    app.Form2->Forget(&record);
+    if (TForm2* dialog = app.Form2.made())
+        dialog->Forget(&record);
     app.Form3->Forget(&record);
 }
 
@@ -398,11 +400,12 @@ void TForm1::RefreshGrid()
     StringGrid1->BeginUpdate();
     for (int k = 1; k < cat.Header.RowCount; ++k) {
         const TCD& r = cat.Table.ensure(k);
-        StringGrid1->SetCell(0, k, std::to_string(r.ID));
+        char id[16];
+        StringGrid1->SetCell(0, k, std::string_view(id, size_t(std::to_chars(id, id + sizeof id, r.ID).ptr - id)));
         StringGrid1->SetCell(1, k, r.PrimaryName);
         StringGrid1->SetCell(2, k, r.SecondaryName);
         StringGrid1->SetCell(3, k, r.Occupier);
-        StringGrid1->SetCell(4, k, RentTimeTextOrEmpty(r.RentTime, app.svc.names));
+        StringGrid1->SetCell(4, k, rentTimeText(r.RentTime));
     }
     StringGrid1->EndUpdate();
     if (cat.DatabaseOpen)
@@ -410,6 +413,18 @@ void TForm1::RefreshGrid()
     StringGrid1->FitColumns();
     RefreshOverdue();
     FindBar1->Refresh();
+}
+
+const std::string& TForm1::rentTimeText(int32_t packed)
+{
+    // A refresh shows the same few hundred rent times again and again.
+    auto it = rentTimeTexts_.find(packed);
+    if (it == rentTimeTexts_.end()) {
+        if (rentTimeTexts_.size() > 4096)
+            rentTimeTexts_.clear();
+        it = rentTimeTexts_.emplace(packed, RentTimeTextOrEmpty(packed, app.svc.names)).first;
+    }
+    return it->second;
 }
 
 void TForm1::RefreshOverdue()
@@ -524,7 +539,7 @@ void TForm1::ReadCatalogue(ReadMode mode)
     StringGrid1->SetRowCount(cat.Header.RowCount);
     StringGrid1->SetColors(cat.Header.GridColor, cat.Header.FontColor);
     if (mode == ReadMode::Open)
-        app.Form4->SetColors(cat.Header.GridColor, cat.Header.FontColor);
+        app.SetLentListColors(cat.Header.GridColor, cat.Header.FontColor);
 
     const TCD& head = cat.Table.ensure(0);
     StringGrid1->BeginUpdate();
@@ -540,7 +555,7 @@ void TForm1::ReadCatalogue(ReadMode mode)
     OpenJournal();
 
     if (mode == ReadMode::Open) {
-        app.Form9->SetAccessed(app.ui(app.nowText(kShortMomentPattern)));
+        app.SetAccessed(app.ui(app.nowText(kShortMomentPattern)));
         app.settings.LastUsed = cat.DatabasePath;
         app.Form6->EnableAutoOpen();
     }

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 class QAction;
@@ -217,6 +218,9 @@ private:
     // Whether the file at the catalogue's path is still the one last read or written.
     bool ChangedOnDisk() const;
     void RowSort(SortKey key);
+    // The grid's text of a packed rent time, remembered.
+    const std::string& rentTimeText(int32_t packed);
+    std::unordered_map<int32_t, std::string> rentTimeTexts_;
     // The file about to be replaced is kept as a backup; a failure is said
     // once until a backup succeeds again, and never stops the save.
     void KeepBackup(WriteMode mode, std::string& failure);

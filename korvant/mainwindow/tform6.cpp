@@ -179,7 +179,7 @@ void TForm6::btnOKf6Click()
         Timer1->stop();
     Close();
     app.Form1->ApplyColors(app.cat.Header.GridColor, app.cat.Header.FontColor);
-    app.Form4->SetColors(app.cat.Header.GridColor, app.cat.Header.FontColor);
+    app.SetLentListColors(app.cat.Header.GridColor, app.cat.Header.FontColor);
     app.Form1->ApplyHints(s.Hint, s.ShortCut);
     app.Form1->ShowAutosave(s.AutoSave);
 }

@@ -48,7 +48,14 @@ const char* KindOf(mode_t mode)
 
 std::string TempNameFor(const std::string& target)
 {
-    static std::mt19937_64 rng{std::random_device{}()};
+    static std::mt19937_64 rng;
+    static pid_t seededFor = 0;
+    // A forked child seeds its own: otherwise every child would try the
+    // same names, and those a killed one left behind would block the rest.
+    if (seededFor != ::getpid()) {
+        rng.seed(std::random_device{}());
+        seededFor = ::getpid();
+    }
     auto slash = target.find_last_of('/');
     std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
