@@ -18,7 +18,14 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTableView>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -334,6 +341,25 @@ int main(int argc, char** argv)
     if (mode == "--write-journal" && argc > 3) {
         WriteJournal(argv[2], std::atoi(argv[3]));
         return 0;
+    }
+    if (mode == "--bare-window") {
+        // What any Qt program pays to show a window of the same parts, empty:
+        // the floor under Korvant's own start.
+        QApplication application(argc, argv);
+        QMainWindow window;
+        for (const char* title : {"&File", "&Edit", "&Action", "&Program"})
+            window.menuBar()->addMenu(QString::fromLatin1(title))->addAction(QStringLiteral("Item"));
+        window.addToolBar(QStringLiteral("Tools"))->addAction(QStringLiteral("Tool"));
+        auto* table = new QTableView;
+        auto* model = new QStandardItemModel(0, 5, table);
+        model->setHorizontalHeaderLabels({"ID", "Title", "Original", "Occupier", "RentTime"});
+        table->setModel(model);
+        window.setCentralWidget(table);
+        window.statusBar()->addWidget(new QLabel(QStringLiteral("Database is not open")));
+        FirstPaint watcher([] { _exit(0); });
+        table->viewport()->installEventFilter(&watcher);
+        window.showMaximized();
+        return application.exec();
     }
     if (mode == "--startup-probe")
         return RunProgram(argc, argv, [] { _exit(0); });

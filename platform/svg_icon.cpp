@@ -37,7 +37,7 @@ public:
         QPixmap pm;
         // Drawn when the program was built, at the sizes a tool bar uses.
         if (size.width() == size.height())
-            pm.load(shared_->drawnAt(size.width()));
+            pm.load(shared_->drawnAt(size.width()), "PNG");
         if (pm.size() != size) {
             if (!shared_->renderer)
                 shared_->renderer = std::make_unique<QSvgRenderer>(shared_->resource);

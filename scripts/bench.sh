@@ -1,73 +1,144 @@
 #!/usr/bin/env bash
-# Runs every benchmark and prints one table: the catalogue operations on a
-# full catalogue (Google Benchmark), Korvant's start-up to the main window
-# with and without a full catalogue auto-opened, the CPU an idle Korvant
-# uses over 10 s and its peak memory with a full catalogue.
+# Measures Korvant against its budgets and prints one table: each measure's
+# instruction count (valgrind --tool=callgrind: the same on every run), its
+# time (the median of several runs: these machines are noisy) and its
+# budget. Exits 1 when a budget is exceeded. Not part of the tests.
+#   scripts/bench.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh libbenchmark-dev
+bash scripts/deps.sh valgrind
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSKELVORA_BENCH=ON -DSKELVORA_TESTS=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" --target korvant_bench Korvant >/dev/null
-bin=build-bench/bin
-export QT_QPA_PLATFORM=offscreen
+bench=build-bench/bin/korvant_bench
+korvant=build-bench/bin/Korvant
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$work/runtime"
 
-profile() {  # profile DIR AUTOOPEN [CATALOGUE]
-  mkdir -p "$1"
-  printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"AutoSave"=dword:00000000\r\n"Time"=dword:0000000a\r\n"Hint"=dword:00000001\r\n"ShortCut"=dword:00000000\r\n"AutoOpen"=dword:0000000%s\r\n"LastUsed"="%s"\r\n' \
-    "$2" "${3:-}" > "$1/registry.reg"
-  : > "$1/database.ocp"
+# The catalogues: 1999 records (full), 1998, and the full one with a
+# journal of 20 000 loans beside it.
+mkdir -p "$work/loans"
+"$bench" --write-catalogue "$work/full.fmd" 1999
+"$bench" --write-catalogue "$work/almost.fmd" 1998
+cp "$work/full.fmd" "$work/loans/full.fmd"
+"$bench" --write-journal "$work/loans/full.fmd" 20000
+
+profile() {  # profile NAME [CATALOGUE]: a registry and program folder that open CATALOGUE at start
+  local dir="$work/profile-$1" open=0
+  [ -n "${2:-}" ] && open=1
+  mkdir -p "$dir"
+  printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"AutoSave"=dword:00000000\r\n"Time"=dword:0000000a\r\n"Hint"=dword:00000001\r\n"ShortCut"=dword:00000000\r\n"AutoOpen"=dword:0000000%s\r\n"LastUsed"="%s"\r\n"OverdueNotice"=dword:00000000\r\n' \
+    "$open" "${2:-}" >"$dir/registry.reg"
+  : >"$dir/database.ocp"
 }
-"$bin/korvant_bench" --write-full "$work/full.fmd"
-profile "$work/plain" 0
-profile "$work/full" 1 "$work/full.fmd"
+profile empty
+profile almost "$work/almost.fmd"
+profile full "$work/full.fmd"
+profile loans "$work/loans/full.fmd"
+in_profile() {  # in_profile NAME COMMAND...
+  local dir="$work/profile-$1"
+  shift
+  SKELVORA_REGISTRY="$dir/registry.reg" SKELVORA_HOME="$dir" "$@"
+}
 
-"$bin/korvant_bench" --benchmark_format=csv 2>/dev/null > "$work/gbench.csv"
-
-startup() {  # median of 9 runs, in ms
-  local dir=$1 times=()
+collected() {  # collected COMMAND...: the instructions valgrind reports for a run
+  "$@" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p' | tail -1
+}
+callgrind() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@"; }
+counted() {  # counted MEASURE: instructions of one run (the program counts four after a warm-up)
+  echo $(( $(collected callgrind --collect-atstart=no --toggle-collect=skelvora_measured \
+    "$bench" --count "$1" "$work/loans/full.fmd") / 4 ))
+}
+median_ms() {  # median_ms COMMAND...: wall time of the whole process, median of 9
+  local times=()
   for _ in 1 2 3 4 5 6 7 8 9; do
     local t0 t1
     t0=$(date +%s%N)
-    SKELVORA_REGISTRY="$dir/registry.reg" SKELVORA_HOME="$dir" "$bin/korvant_bench" --startup-probe 2>/dev/null
+    "$@" >/dev/null 2>&1
     t1=$(date +%s%N)
-    times+=($(( (t1 - t0) / 1000000 )))
+    times+=($(( (t1 - t0) / 1000 )))
   done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n 5p
+  printf '%s\n' "${times[@]}" | sort -n | sed -n 5p | awk '{printf "%.1f", $1 / 1000}'
 }
-start_plain=$(startup "$work/plain")
-start_full=$(startup "$work/full")
 
-# An idle Korvant with the full catalogue open: CPU over 10 s, peak memory.
-SKELVORA_REGISTRY="$work/full/registry.reg" SKELVORA_HOME="$work/full" "$bin/Korvant" 2>/dev/null &
+rows=()
+row() { rows+=("$1|$2|$3|$4|$5"); }  # name|instructions|time|budget kind|budget value
+
+for m in parse encode refresh journal-open journal-save sort-primary sort-secondary sort-id; do
+  row "$m" "$(counted "$m")" "$("$bench" --time "$m" "$work/loans/full.fmd" 2>/dev/null)" "" ""
+done
+for p in full empty; do
+  row "startup-$p" "$(collected in_profile "$p" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bench" --startup-probe)" \
+    "$(median_ms in_profile "$p" "$bench" --startup-probe)" "" ""
+done
+row bare-window "$(collected valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bench" --bare-window)" \
+  "$(median_ms "$bench" --bare-window)" "" ""
+for p in empty almost full; do
+  row "idle-$p" "$(collected in_profile "$p" valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+    --collect-atstart=no --toggle-collect=skelvora_idle_phase "$bench" --idle 10)" "" "" ""
+done
+
+# A real Korvant, idle with the full catalogue and its 20 000 loans: the
+# CPU it uses over 10 s and its peak memory.
+SKELVORA_REGISTRY="$work/profile-loans/registry.reg" SKELVORA_HOME="$work/profile-loans" "$korvant" >/dev/null 2>&1 &
 pid=$!
-sleep 2
+sleep 5
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 c0=$(ticks)
 sleep 10
 c1=$(ticks)
 hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-kill "$pid"; wait "$pid" 2>/dev/null || true
-hz=$(getconf CLK_TCK)
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+row idle-cpu "" "$(awk -v a="$c0" -v b="$c1" -v hz="$(getconf CLK_TCK)" 'BEGIN {printf "%.2f", (b - a) / hz * 1000}')" "" ""
+row memory "$hwm" "" "" ""
 
-python3 - "$work/gbench.csv" "$start_plain" "$start_full" "$c0" "$c1" "$hz" "$hwm" "$(stat -c %s "$work/full.fmd")" <<'PY'
-import csv, sys
-path, plain, full, c0, c1, hz, hwm, size = sys.argv[1:]
-rows = []
-with open(path) as f:
-    lines = [l for l in f if l.startswith('name') or l.startswith('"')]
-for r in csv.DictReader(lines):
-    label = r.get('label') or ''
-    name = r['name'].split('/')[0].replace('BM_', '')
-    rows.append((name + (f" ({label})" if label else ''), f"{float(r['real_time']):.2f} {r['time_unit']}"))
-rows.append(("Korvant start to main window, no catalogue", f"{plain} ms"))
-rows.append(("Korvant start to main window, full catalogue auto-opened", f"{full} ms"))
-cpu = (int(c1) - int(c0)) / int(hz)
-rows.append(("CPU of an idle Korvant over 10 s (full catalogue)", f"{cpu:.2f} s ({cpu * 10:.1f} %)"))
-rows.append(("Peak memory of Korvant with a full catalogue", f"{int(hwm) / 1024:.1f} MiB"))
-print(f"Full catalogue: 1999 records, {int(size) / 1024:.0f} KB\n")
-print("| benchmark | result |\n|---|---|")
-for name, value in rows:
-    print(f"| {name} | {value} |")
+python3 - "$(stat -c %s "$work/full.fmd")" "${rows[@]}" <<'PY'
+import sys
+size = int(sys.argv[1])
+measured = {}
+for r in sys.argv[2:]:
+    name, instr, ms = r.split("|")[:3]
+    measured[name] = (int(instr) if instr else None, float(ms) if ms else None)
+
+def i(name): return measured[name][0]
+def t(name): return measured[name][1]
+def mi(n): return f"{n / 1e6:.2f} M"
+
+lines, failed = [], False
+def line(what, instr, time, budget, ok):
+    global failed
+    failed |= ok is False
+    mark = "" if ok is None else (" ✓" if ok else " ✗ over")
+    lines.append(f"| {what} | {instr} | {time} | {budget}{mark} |")
+
+kb = size / 1024
+for key, what in (("parse", "read a full catalogue (bytes in memory to table)"),
+                  ("encode", "write a full catalogue (table to bytes, no disk)")):
+    per = i(key) / size
+    line(what, f"{mi(i(key))} ({per:.1f} a byte)", f"{t(key):.2f} ms", "≤ 10 a byte", per <= 10)
+line("start to main window shown, full catalogue opened", mi(i("startup-full")), f"{t('startup-full'):.0f} ms",
+     "≤ 100 M", i("startup-full") <= 100e6)
+line("start to main window shown, no catalogue", mi(i("startup-empty")), f"{t('startup-empty'):.0f} ms", "", None)
+line("a bare Qt window of the same parts, empty (the floor)", mi(i("bare-window")), f"{t('bare-window'):.0f} ms", "", None)
+line("RefreshGrid of 1999 records", mi(i("refresh")), f"{t('refresh'):.2f} ms", "≤ 2 M", i("refresh") <= 2e6)
+for key, label in (("sort-primary", "primary name"), ("sort-secondary", "secondary name"), ("sort-id", "ID")):
+    line(f"sort 1999 records by {label}", mi(i(key)), f"{t(key):.2f} ms", "", None)
+line("idle 10 s, no catalogue", mi(i("idle-empty")), "", "", None)
+line("idle 10 s, 1998 records", mi(i("idle-almost")), "", "", None)
+line("idle 10 s, 1999 records", mi(i("idle-full")), "", "≤ 1.5 × 1998 records and × no catalogue",
+     i("idle-full") <= 1.5 * i("idle-almost") and i("idle-full") <= 1.5 * i("idle-empty"))
+line("CPU of a real idle Korvant over 10 s (full catalogue, 20 000 loans)", "", f"{t('idle-cpu'):.0f} ms", "", None)
+line("open: what a journal of 20 000 loans adds", mi(i("journal-open")), f"{t('journal-open'):.2f} ms", "≤ 20 ms",
+     t("journal-open") <= 20)
+line("save: what 1999 changed loans add", mi(i("journal-save")), f"{t('journal-save'):.2f} ms", "≤ 20 ms",
+     t("journal-save") <= 20)
+mib = i("memory") / 1024
+line("peak memory, full catalogue and 20 000 loans", f"{mib:.1f} MiB", "", "≤ 40 MiB", mib <= 40)
+
+print(f"Full catalogue: 1999 records, {kb:.0f} KB. Instructions by callgrind, times the median of several runs.\n")
+print("| measure | instructions | time | budget |\n|---|---|---|---|")
+print("\n".join(lines))
+sys.exit(1 if failed else 0)
 PY

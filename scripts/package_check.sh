@@ -16,7 +16,7 @@ dpkg-deb --contents "$deb"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch/root"
-for f in usr/bin/Korvant usr/bin/Halvent usr/share/skelvora/icons/dvd.bmp usr/share/applications/skelvora-korvant.desktop \
+for f in usr/bin/Korvant usr/bin/Halvent usr/lib/skelvora/libskelvora_charts.so usr/share/skelvora/icons/dvd.bmp usr/share/applications/skelvora-korvant.desktop \
          usr/share/mime/packages/skelvora.xml usr/share/icons/hicolor/scalable/apps/skelvora.svg \
          usr/share/icons/hicolor/48x48/apps/skelvora.png; do
   test -e "$scratch/root/$f" || { echo "missing from the package: $f"; exit 1; }

@@ -40,12 +40,6 @@ inline uint64_t Load8(const char* p)
     return x;
 }
 
-// The bytes before byte k of a mask (k from 0 to 7).
-inline uint64_t Before(int k)
-{
-    return k == 0 ? 0 : ~0ull >> (64 - 8 * k);
-}
-
 class WordReader {
 public:
     explicit WordReader(std::string_view bytes) : s_(bytes) {}
@@ -161,8 +155,9 @@ std::string* Field(TCD& r, int f)
 // two in a row; the first and last byte are no blanks. Eight bytes are
 // looked at together, the blocks overlapping by one so that a pair across
 // two is seen too; a block with a byte below ' ' (a blank, or a rare control
-// byte in a word) is looked at byte by byte.
-bool SingleBlanks(const char* begin, const char* end)
+// byte in a word) is looked at byte by byte. Up to eight bytes may be read
+// past end, never past limit.
+bool SingleBlanks(const char* begin, const char* end, const char* limit)
 {
     auto bytewise = [](const char* q, const char* stop) {
         for (; q < stop; ++q)
@@ -170,25 +165,26 @@ bool SingleBlanks(const char* begin, const char* end)
                 return false;
         return true;
     };
-    if (end - begin < 8)
-        return bytewise(begin, end);
-    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull, kLows = 0x7F7F7F7F7F7F7F7Full;
-    auto block = [&](const char* p) {
-        uint64_t x;
-        std::memcpy(&x, p, 8);
+    // What in eight bytes from p (only those before stop count) may be amiss.
+    auto suspect = [](const char* p, ptrdiff_t count) {
+        const uint64_t x = Load8(p);
         const uint64_t below = (x - kOnes * 0x20) & ~x & kHighs;
-        const uint64_t y = x ^ (kOnes * ' ');
-        const uint64_t spaces = ~(((y & kLows) + kLows) | y | kLows);
-        return !(below | (spaces & (spaces << 8))) || bytewise(p, p + 7);
+        const uint64_t spaces = ZeroBytes(x ^ (kOnes * ' '));
+        const uint64_t odd = below | (spaces & (spaces << 8));
+        return count >= 8 ? odd : odd & (~0ull >> (64 - 8 * count));
     };
+    const ptrdiff_t n = end - begin;
+    if (n < 8)
+        return limit - begin < 8 ? bytewise(begin, end) : !suspect(begin, n) || bytewise(begin, end);
     for (const char* p = begin; end - p > 8; p += 7)
-        if (!block(p))
+        if (suspect(p, 8) && !bytewise(p, p + 7))
             return false;
-    return block(end - 8) && bytewise(end - 1, end);
+    return !suspect(end - 8, 8) || bytewise(end - 8, end);
 }
 
-// The words of [begin, end) into field, each followed by one blank.
-void SetWords(std::string& field, const char* begin, const char* end)
+// The words of [begin, end) into field, each followed by one blank; the
+// bytes up to limit may be read.
+void SetWords(std::string& field, const char* begin, const char* end, const char* limit)
 {
     // As a save writes them: " word word " between two marks. The words
     // and the blank after them are taken in one piece.
@@ -196,7 +192,7 @@ void SetWords(std::string& field, const char* begin, const char* end)
     if (n == 3 && begin[0] == ' ' && begin[1] == ' ' && begin[2] == ' ')
         return;  // an empty text, saved as one blank
     if (n >= 3 && begin[0] == ' ' && end[-1] == ' ' && !IsBlank(begin[1]) && !IsBlank(end[-2]) &&
-        SingleBlanks(begin + 1, end - 1)) {
+        SingleBlanks(begin + 1, end - 1, limit)) {
         field.assign(begin + 1, n - 1);
         return;
     }
@@ -205,18 +201,6 @@ void SetWords(std::string& field, const char* begin, const char* end)
         field.append(w);
         field.push_back(' ');
     }
-}
-
-// A field scanned already: plain says it has no blank but single ' '. As
-// a save writes it, " word word " between two marks, the words and the
-// blank after them are taken in one piece.
-void SetField(std::string& field, const char* begin, const char* end, bool plain)
-{
-    const size_t n = size_t(end - begin);
-    if (plain && n >= 3 && begin[0] == ' ' && end[-1] == ' ')
-        field.assign(begin + 1, n - 1);
-    else if (!(n == 3 && begin[0] == ' ' && begin[1] == ' ' && begin[2] == ' '))
-        SetWords(field, begin, end);
 }
 
 // The next FieldMark from p that stands alone as a word, or nullptr. The
@@ -295,39 +279,9 @@ CatalogueImage ParseCatalogue(std::string_view bytes, const std::string& fileNam
             record = img.Table.at(++r);
         }
     };
-    auto lone = [&](const char* m) { return (m == textBegin || IsBlank(m[-1])) && (m + 1 == end || IsBlank(m[1])); };
-
-    // Eight bytes a step while eight are left: the marks in them, and
-    // whether the field so far has other blanks than single ' ' (plain).
-    const char* at = textBegin;  // where the current field begins
-    const char* q = at;
-    bool plain = true;
-    uint64_t spaceBefore = 0;  // 0x80 when the byte before q is a ' '
-    while (end - q >= 8) {
-        const uint64_t x = Load8(q);
-        const uint64_t spaces = ZeroBytes(x ^ (kOnes * ' '));
-        const uint64_t odd = ZeroBytes(x & (kOnes * 0xE0)) | (spaces & ((spaces << 8) | spaceBefore));
-        const char* mark = nullptr;
-        for (uint64_t c = ZeroBytes(x ^ (kOnes * uint8_t(kFieldMark))); c && !mark; c &= c - 1)
-            if (lone(q + __builtin_ctzll(c) / 8))
-                mark = q + __builtin_ctzll(c) / 8;
-        if (!mark) {
-            plain = plain && !odd;
-            spaceBefore = spaces >> 56;
-            q += 8;
-            continue;
-        }
-        plain = plain && !(odd & Before(int(mark - q)));
-        SetField(record->*fields[f], at, mark, plain);
-        nextField();
-        at = q = mark + 1;
-        plain = true;
-        spaceBefore = 0;
-    }
-    // The last few bytes, and what follows the last mark.
-    for (;;) {
+    for (const char* at = textBegin;;) {
         const char* mark = NextMark(at, textBegin, end);
-        SetWords(record->*fields[f], at, mark ? mark : end);
+        SetWords(record->*fields[f], at, mark ? mark : end, end);
         if (!mark)
             break;
         nextField();

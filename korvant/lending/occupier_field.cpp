@@ -27,10 +27,9 @@ void MakeOccupierField(QComboBox* combo)
     // Qt's own completer completes inline and without regard to case, and the
     // combo box then matches Enter the same way: "anna" would become "Anna".
     // A case-sensitive pop-up offers names and changes nothing by itself.
-    auto* completer = new QCompleter(combo->model(), combo);
+    QCompleter* completer = combo->completer();
     completer->setCompletionMode(QCompleter::PopupCompletion);
     completer->setCaseSensitivity(Qt::CaseSensitive);
-    combo->setCompleter(completer);
     combo->setEditText(EnterOccupierText());
 }
 

@@ -314,8 +314,9 @@ void StringGrid::FitColumns()
             continue;
         widest_[size_t(c)] = *longest;
         const QString text = codePage_.toUnicode(*longest);
-        const int width =
-            std::max(fontMetrics().horizontalAdvance(text), horizontalHeader()->fontMetrics().horizontalAdvance(text));
+        int width = fontMetrics().horizontalAdvance(text);
+        if (horizontalHeader()->font() != font())
+            width = std::max(width, horizontalHeader()->fontMetrics().horizontalAdvance(text));
         fitted_[size_t(c)] = std::max(least_[size_t(c)], width + padding);
         if (c + 1 < columns)
             setColumnWidth(c, fitted_[size_t(c)]);
