@@ -46,8 +46,14 @@ if(XVFB_RUN)
   add_test(NAME Xvfb.WindowTitlesAreTheCaptionsAlone
     COMMAND ${XVFB_RUN} -a env QT_QPA_PLATFORM=xcb $<TARGET_FILE:gui_tests>
             --gtest_filter=MainWindow.WindowTitlesAreTheCaptionsAlone)
+  set(SKELVORA_XVFB_ENVIRONMENT "LC_ALL=C.UTF-8;LANG=en_US.UTF-8")
+  if(SKELVORA_SANITIZE)
+    # libxkbcommon-x11 hands strndup a buffer without a final NUL and its
+    # length, which C allows; strict string checks would call that an overflow.
+    list(APPEND SKELVORA_XVFB_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1")
+  endif()
   set_tests_properties(Xvfb.WindowTitlesAreTheCaptionsAlone PROPERTIES
-    ENVIRONMENT "LC_ALL=C.UTF-8;LANG=en_US.UTF-8" FAIL_REGULAR_EXPRESSION "SKIPPED|FAILED")
+    ENVIRONMENT "${SKELVORA_XVFB_ENVIRONMENT}" FAIL_REGULAR_EXPRESSION "SKIPPED|FAILED")
 endif()
 
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)

@@ -145,13 +145,15 @@ void TForm1::HeaderSort(int column)
         bool& flag;
         ~Done() { flag = false; }
     } done{headerSorting_};
-    // Ascending, the three columns with a sort command run it, as it is.
-    void (TForm1::*const commands[3])() = {&TForm1::ByOccupier1Click, &TForm1::ByOrigName1Click,
-                                           &TForm1::BySlovakName1Click};
     const SortKey keys[5] = {SortKey::ID, SortKey::PrimaryName, SortKey::SecondaryName, SortKey::Occupier,
                              SortKey::RentTime};
-    if (!descending && column < 3) {
-        (this->*commands[column])();
+    // Ascending, the three columns with a sort command run it, as it is.
+    if (!descending && column == 0) {
+        ByOccupier1Click();
+    } else if (!descending && column == 1) {
+        ByOrigName1Click();
+    } else if (!descending && column == 2) {
+        BySlovakName1Click();
     } else {
         {
             UndoHistory::Step step(app.history, SortStepName(keys[column]));
