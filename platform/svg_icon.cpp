@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QHash>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
@@ -13,6 +15,18 @@
 namespace skelvora {
 
 namespace {
+
+// The bare pixels of a picture drawn at build time (see render_icon), or a
+// null pixmap when there are none of that size.
+QPixmap BuiltPixels(const QString& resource, int pixels)
+{
+    QResource data(resource);
+    const qint64 bytes = qint64(pixels) * pixels * 4;
+    if (!data.isValid() || data.compressionAlgorithm() != QResource::NoCompression || data.size() != bytes)
+        return {};
+    return QPixmap::fromImage(
+        QImage(data.data(), pixels, pixels, pixels * 4, QImage::Format_ARGB32_Premultiplied).copy());
+}
 
 // Parses its picture only when first drawn (a window never shown costs
 // nothing), and keeps each size it drew.
@@ -37,7 +51,7 @@ public:
         QPixmap pm;
         // Drawn when the program was built, at the sizes a tool bar uses.
         if (size.width() == size.height())
-            pm.load(shared_->drawnAt(size.width()), "PNG");
+            pm = BuiltPixels(shared_->drawnAt(size.width()), size.width());
         if (pm.size() != size) {
             if (!shared_->renderer)
                 shared_->renderer = std::make_unique<QSvgRenderer>(shared_->resource);
@@ -63,12 +77,12 @@ public:
 private:
     struct Shared {
         explicit Shared(const QString& r) : resource(r) {}
-        // ":/toolbar/open.svg" drawn at 24 pixels: ":/toolbar/24/open.png".
+        // ":/toolbar/open.svg" drawn at 24 pixels: ":/toolbar/24/open.argb".
         QString drawnAt(int pixels) const
         {
             const qsizetype slash = resource.lastIndexOf('/') + 1;
             const QString name = resource.mid(slash).chopped(resource.endsWith(QLatin1String(".svg")) ? 4 : 0);
-            return resource.left(slash) + QString::number(pixels) + '/' + name + QStringLiteral(".png");
+            return resource.left(slash) + QString::number(pixels) + '/' + name + QStringLiteral(".argb");
         }
         QString resource;
         std::unique_ptr<QSvgRenderer> renderer;

@@ -9,6 +9,7 @@
 #include "panel_strip.h"
 #include "program_dir.h"
 #include "string_grid.h"
+#include "svg_icon.h"
 #include "tform1.h"
 #include "tform10.h"
 #include "tform11.h"
@@ -21,10 +22,17 @@
 #include "tform9.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QResource>
+#include <QStyle>
+#include <QSvgRenderer>
 #include <QTest>
 
 using namespace skelvora;
@@ -282,4 +290,53 @@ TEST(FirstStart, WithoutTheSetupUtilityTheDefaultsApplyWithoutAWord)
     app.CreateWindows();
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(app.settings, Settings{});
+}
+
+// The tool-bar pictures drawn at build time are the SVG pictures, pixel for
+// pixel, at the sizes a tool bar uses.
+TEST(ToolBarIcons, BuiltPicturesAreTheSvgPictures)
+{
+    for (const char* name : {"new", "open", "save", "rent", "sort-id"})
+        for (int size : {24, 48}) {
+            const QString svg = QStringLiteral(":/toolbar/%1.svg").arg(name);
+            QResource built(QStringLiteral(":/toolbar/%1/%2.argb").arg(size).arg(name));
+            ASSERT_TRUE(built.isValid()) << name << size;
+            ASSERT_EQ(built.size(), qint64(size) * size * 4) << name << size;
+            QImage expected(size, size, QImage::Format_ARGB32_Premultiplied);
+            expected.fill(Qt::transparent);
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::Antialiasing);
+            QSvgRenderer(svg).render(&p);
+            p.end();
+            const QImage shown = SvgIcon(svg).pixmap(size, size).toImage().convertToFormat(expected.format());
+            EXPECT_EQ(shown, expected) << name << size;
+        }
+}
+
+// Reading one image file the usual way loads every image format plugin
+// Qt has; the main window, shown and painted, needs none of them.
+TEST_F(Desktop, TheShownWindowLoadsNoImageFormatPlugin)
+{
+    main().grab();
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    ASSERT_TRUE(mapped.contains("libQt6Gui"));  // the list is what it claims
+    EXPECT_FALSE(mapped.contains("/imageformats/")) << mapped.constData();
+}
+
+// The overflow arrows of the menu bar and tool bars are fetched when first
+// drawn, and look exactly as the style's own.
+TEST_F(Desktop, OverflowArrowsAreTheStylesOwn)
+{
+    QStyle* style = QApplication::style();
+    auto* proxy = qobject_cast<QProxyStyle*>(style);
+    ASSERT_NE(proxy, nullptr);
+    for (auto which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QIcon deferred = style->standardIcon(which);
+        const QIcon own = proxy->baseStyle()->standardIcon(which);
+        EXPECT_FALSE(deferred.isNull());
+        for (int size : {8, 16, 32})
+            EXPECT_EQ(deferred.pixmap(size, size).toImage(), own.pixmap(size, size).toImage()) << which << size;
+    }
 }

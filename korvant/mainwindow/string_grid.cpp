@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <utility>
 
 namespace skelvora {
 
@@ -125,7 +126,7 @@ void StringGridModel::setCell(int column, int row, std::string_view text)
         return;
     c.assign(text);
     if (batch_) {
-        pending_ = true;
+        (row == 0 ? headerPending_ : pending_) = true;
     } else if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, column, column);
     } else {
@@ -179,11 +180,12 @@ const StringGridModel::Mark* StringGridModel::mark(int column, int row) const
 
 void StringGridModel::endUpdate()
 {
-    if (--batch_ > 0 || !pending_)
+    if (--batch_ > 0)
         return;
-    pending_ = false;
-    emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
-    if (rows_.size() > 1)
+    // The header is measured again on every change of it: only when it changed.
+    if (std::exchange(headerPending_, false))
+        emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
+    if (std::exchange(pending_, false) && rows_.size() > 1)
         emit dataChanged(index(0, 0), index(int(rows_.size()) - 2, columns_ - 1));
 }
 

@@ -67,6 +67,7 @@ private:
     bool selectable_ = true;
     QColor highlightBackground_, highlightText_;
     bool pending_ = false;
+    bool headerPending_ = false;
 };
 
 // The string grid of the catalogue windows: a fixed title row shown as the
