@@ -190,7 +190,7 @@ RegistryFile RegistryFile::Parse(std::string_view text, const std::string& fileN
         if (!key)
             fail(firstLine, "holds a value outside any key");
         std::string name;
-        size_t eq;
+        size_t eq = 0;  // fail() throws; the compiler cannot tell
         if (line[0] == '@') {
             eq = 1;
         } else if (line[0] == '"') {

@@ -409,7 +409,8 @@ TEST(CatalogueFile, TheOnePassReaderAgreesWithTheWordRuleOnAnyText)
     // Pieces that stress the fast path: runs of blanks of every kind, marks
     // inside words and at their edges, and empty fields.
     const char* pieces[] = {"Night", "Train",  " ",        "  ", "\t", "\r\n", "\xA4", "a\xA4",
-                            "\xA4z", "x\xA4y", "\xA4\xA4", "\v", "\f", "é",    "",     "Long title with words"};
+                            "\xA4z", "x\xA4y", "\xA4\xA4", "\v", "\f", "é",    "",     "Long title with words",
+                            "\x01",  "a\x1f b"};
     std::mt19937 rng(11);
     for (int round = 0; round < 3000; ++round) {
         const int rows = 2 + int(rng() % 3);

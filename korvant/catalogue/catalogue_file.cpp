@@ -5,6 +5,11 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <memory>
+#if defined(__SSE2__) && !defined(SKELVORA_PORTABLE_SCAN)
+#define SKELVORA_SSE2_SCAN 1
+#include <emmintrin.h>
+#endif
 
 namespace skelvora {
 
@@ -82,20 +87,32 @@ public:
         // Far from the end of the file (the usual case), a blank and a
         // number of up to eight digits are read as one eight-byte word.
         if (end_ - p_ > 16 && p_[0] == ' ') {
+            // Most numbers of a record are one digit (type, count, no rent time).
+            if (const unsigned d = unsigned(static_cast<unsigned char>(p_[1])) - '0'; d <= 9 && IsBlank(p_[2])) {
+                p_ += 2;
+                return int32_t(d);
+            }
             const uint64_t x = Load8(p_ + 1);
             const uint64_t low = x & (kOnes * 0x0F);
             // Not a digit: another high half than 3, or a low half above 9.
             const uint64_t notDigit = (~ZeroBytes((x & (kOnes * 0xF0)) ^ (kOnes * 0x30)) & kHighs) |
                                       (((low + kOnes * 0x06) & (kOnes * 0x10)) << 3);
             const int length = notDigit ? __builtin_ctzll(notDigit) / 8 : 8;
-            if (length > 0 && length < 8 && IsBlank(p_[1 + length])) {
+            if (length > 0) {
                 // The digits right-aligned, then pairs, fours and eights of them.
                 uint64_t v = low << (8 * (8 - length));
                 v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
                 v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
                 v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
-                p_ += 1 + length;
-                return int32_t(v);
+                // A moment (ten digits) has up to two more after the eight.
+                const char* q = p_ + 1 + length;
+                for (unsigned d;
+                     length == 8 && q < p_ + 11 && (d = unsigned(static_cast<unsigned char>(*q)) - '0') <= 9; ++q)
+                    v = v * 10 + d;
+                if (IsBlank(*q) && v <= uint64_t(INT32_MAX)) {
+                    p_ = q;
+                    return int32_t(v);
+                }
             }
         }
         return slowNumber(what);
@@ -203,6 +220,73 @@ void SetWords(std::string& field, const char* begin, const char* end, const char
     }
 }
 
+// A text as a save writes it, starting at p just after a mark: " word word "
+// and a lone FieldMark, the words apart by one ' ', no other blank or
+// control byte, no mark byte in a word. Returns that mark, or nullptr for
+// anything else (which the careful path reads). A block of bytes is looked
+// at together; only bytes before end are read.
+#if defined(SKELVORA_SSE2_SCAN)
+constexpr int kBlock = 16;
+
+struct BlockMasks {
+    uint32_t spaces, marks, controls;  // a bit a byte
+};
+
+inline BlockMasks Classify(const char* q)
+{
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    return {uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')))),
+            uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(kFieldMark)))),
+            // below ' ': the byte is its own minimum with 0x1F
+            uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(0x1F)), x)))};
+}
+#else
+constexpr int kBlock = 8;
+
+struct BlockMasks {
+    uint32_t spaces, marks, controls;
+};
+
+// The high bit of each byte of a SWAR mask, gathered into one bit a byte.
+inline uint32_t Gather(uint64_t highs)
+{
+    return uint32_t(((highs >> 7) * 0x0102040810204080ull) >> 56);
+}
+
+inline BlockMasks Classify(const char* q)
+{
+    const uint64_t x = Load8(q);
+    // Any byte below ' ' sets a bit at or below the first of them; the
+    // bits above the first may be false, which only sends a text the
+    // careful way.
+    return {Gather(ZeroBytes(x ^ (kOnes * ' '))), Gather(ZeroBytes(x ^ (kOnes * uint8_t(kFieldMark)))),
+            Gather((x - kOnes * 0x20) & ~x & kHighs)};
+}
+#endif
+
+const char* PlainTextEnd(const char* p, const char* end)
+{
+    if (end - p < kBlock + 2 || p[0] != ' ' || static_cast<unsigned char>(p[1]) <= ' ' || p[1] == kFieldMark)
+        return nullptr;
+    uint32_t spaceBefore = 0;  // 1 when the byte before the block is a ' '
+    for (const char* q = p + 1; end - q > kBlock; q += kBlock) {
+        const BlockMasks m = Classify(q);
+        const uint32_t doubled = m.spaces & ((m.spaces << 1) | spaceBefore);
+        if (m.marks) {
+            const int at = __builtin_ctz(m.marks);
+            const uint32_t before = (1u << at) - 1;
+            const bool blankBefore = at == 0 ? spaceBefore != 0 : ((m.spaces >> (at - 1)) & 1) != 0;
+            if ((m.controls | doubled) & before || !blankBefore || !IsBlank(q[at + 1]))
+                return nullptr;
+            return q + at;
+        }
+        if (m.controls | doubled)
+            return nullptr;
+        spaceBefore = m.spaces >> (kBlock - 1);
+    }
+    return nullptr;
+}
+
 // The next FieldMark from p that stands alone as a word, or nullptr. The
 // byte before p is a blank or p is where the text blocks begin.
 const char* NextMark(const char* p, const char* textBegin, const char* end)
@@ -251,8 +335,7 @@ CatalogueImage ParseCatalogue(std::string_view bytes, const std::string& fileNam
     h.GridColor = p.number("background colour");
     h.FontColor = p.number("text colour");
 
-    for (int k = 0; k <= h.RowCount; ++k)
-        img.Table.reset(k);
+    img.Table.resetFirst(h.RowCount + 1);
     for (int k = 1; k < h.RowCount; ++k) {
         TCD& r = *img.Table.at(k);
         r.ID = p.number("record ID");
@@ -279,7 +362,29 @@ CatalogueImage ParseCatalogue(std::string_view bytes, const std::string& fileNam
             record = img.Table.at(++r);
         }
     };
+    // As a save writes an empty text: three blanks and the mark.
+    const uint64_t emptyText = Load8("   \xA4 \0\0\0") & 0xFFFFFFFFFFull;
     for (const char* at = textBegin;;) {
+        if (end - at >= 8 && (Load8(at) & 0xFFFFFFFFFFull) == emptyText) {
+            nextField();
+            at += 4;
+            continue;
+        }
+        if (const char* mark = PlainTextEnd(at, end)) {
+            // The field is a new, empty text: made in place, it is one
+            // allocation and one copy, without an assignment's checks.
+            std::string& field = record->*fields[f];
+            std::destroy_at(&field);
+            try {
+                std::construct_at(&field, at + 1, size_t(mark - at - 1));
+            } catch (...) {
+                std::construct_at(&field);
+                throw;
+            }
+            nextField();
+            at = mark + 1;
+            continue;
+        }
         const char* mark = NextMark(at, textBegin, end);
         SetWords(record->*fields[f], at, mark ? mark : end, end);
         if (!mark)

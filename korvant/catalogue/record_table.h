@@ -23,6 +23,12 @@ public:
     TCD* at(int slot) const { return slot < 0 || slot >= kSlotCount ? nullptr : slots_[size_t(slot)].get(); }
     TCD& ensure(int slot);  // creates an empty record if needed
     TCD& reset(int slot);   // a fresh, empty record
+    // Fresh, empty records in the first count slots (a reader's start).
+    void resetFirst(int count)
+    {
+        for (int k = 0; k < count && k < kSlotCount; ++k)
+            slots_[size_t(k)].reset(new TCD);
+    }
     void put(int slot, std::unique_ptr<TCD> record);
     std::unique_ptr<TCD> take(int slot);
     void swap(int a, int b) { slots_.at(a).swap(slots_.at(b)); }
