@@ -24,11 +24,11 @@ mkdir -p "$work/loans"
 cp "$work/full.fmd" "$work/loans/full.fmd"
 "$bench" --write-journal "$work/loans/full.fmd" 20000
 
-profile() {  # profile NAME [CATALOGUE]: a registry and program folder that open CATALOGUE at start
+profile() {  # profile NAME [CATALOGUE]: a registry (every value, as the program leaves it) and program folder that open CATALOGUE at start
   local dir="$work/profile-$1" open=0
   [ -n "${2:-}" ] && open=1
   mkdir -p "$dir"
-  printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"AutoSave"=dword:00000000\r\n"Time"=dword:0000000a\r\n"Hint"=dword:00000001\r\n"ShortCut"=dword:00000000\r\n"AutoOpen"=dword:0000000%s\r\n"LastUsed"="%s"\r\n"OverdueNotice"=dword:00000000\r\n' \
+  printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"AutoSave"=dword:00000000\r\n"Time"=dword:0000000a\r\n"Hint"=dword:00000001\r\n"ShortCut"=dword:00000000\r\n"AutoOpen"=dword:0000000%s\r\n"LastUsed"="%s"\r\n"OverdueNotice"=dword:00000000\r\n"LoanPeriod"=dword:0000000e\r\n"BackupsToKeep"=dword:00000005\r\n' \
     "$open" "${2:-}" >"$dir/registry.reg"
   : >"$dir/database.ocp"
 }

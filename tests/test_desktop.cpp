@@ -34,6 +34,7 @@
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QTest>
+#include <random>
 
 using namespace skelvora;
 using testsupport::TempDir;
@@ -339,4 +340,38 @@ TEST_F(Desktop, OverflowArrowsAreTheStylesOwn)
         for (int size : {8, 16, 32})
             EXPECT_EQ(deferred.pixmap(size, size).toImage(), own.pixmap(size, size).toImage()) << which << size;
     }
+}
+
+// A cell's text is drawn without measuring it only when its letters alone
+// show that it fits; that must never be wrong, or a text would run out of
+// its cell uncut.
+TEST(CellWidths, ATextSaidToFitFits)
+{
+    const char16_t* letters[] = {u"W", u"i", u"A", u"V", u"f", u"l", u"T",      u"o", u"y", u".", u",",
+                                 u" ", u"1", u"é", u"Ž", u"ß", u"ł", u"\u00a0", u"'", u"7", u"-", u"r"};
+    std::mt19937 rng(3);
+    for (QFont font :
+         {QApplication::font(), QFont(QStringLiteral("Serif"), 13), QFont(QStringLiteral("Monospace"), 7)}) {
+        CharWidths widths;
+        const QFontMetrics fm(font);
+        int roomy = 0;
+        for (int round = 0; round < 400; ++round) {
+            QString text;
+            for (int n = 1 + int(rng() % 40); n > 0; --n)
+                text += QString::fromUtf16(letters[rng() % std::size(letters)]);
+            const int real = fm.horizontalAdvance(text);
+            for (int width : {real - 1, real, real + 3, real + 8, real + 30, real + 60}) {
+                if (widths.SurelyFits(font, text, width)) {
+                    EXPECT_LE(real, width) << text.toStdString();
+                }
+            }
+            // With room to spare the quick answer is given, or it saves nothing.
+            roomy += widths.SurelyFits(font, text, real + int(text.size()) + 8);
+        }
+        EXPECT_GT(roomy, 300);
+    }
+    // Characters it does not know are measured, never guessed.
+    CharWidths widths;
+    EXPECT_FALSE(widths.SurelyFits(QApplication::font(), QStringLiteral("\u4e2d\u6587"), 1000));
+    EXPECT_FALSE(widths.SurelyFits(QApplication::font(), QStringLiteral("a\tb"), 1000));
 }

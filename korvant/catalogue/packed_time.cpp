@@ -1,5 +1,7 @@
 #include "packed_time.h"
+
 #include "errors.h"
+#include <charconv>
 
 namespace skelvora {
 
@@ -94,6 +96,12 @@ Moment UnpackMoment(int32_t packed)
 std::string FormatMoment(const Moment& m, std::string_view pattern, const LocaleNames& names)
 {
     std::string out;
+    // Room for the longest names, so the text is not moved while it grows.
+    out.reserve(pattern.size() + 32);
+    auto number = [&](int v) {
+        char digits[12];
+        out.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
+    };
     auto two = [&](int v) {
         out += char('0' + v / 10 % 10);
         out += char('0' + v % 10);
@@ -112,7 +120,7 @@ std::string FormatMoment(const Moment& m, std::string_view pattern, const Locale
             out += names.Weekdays[DayOfWeek(m.Year, m.Month, m.Day)];
             i += 4;
         } else if (c == 'd') {
-            out += std::to_string(m.Day);
+            number(m.Day);
             i += 1;
         } else if (c == 'm' && n >= 4) {
             out += names.Months[m.Month - 1];
@@ -121,10 +129,10 @@ std::string FormatMoment(const Moment& m, std::string_view pattern, const Locale
             two(m.Minute);
             i += n >= 2 ? 2 : 1;
         } else if (c == 'y' && n >= 4) {
-            out += std::to_string(m.Year);
+            number(m.Year);
             i += 4;
         } else if (c == 'h') {
-            out += std::to_string(m.Hour);
+            number(m.Hour);
             i += 1;
         } else if (c == 's') {
             two(m.Second);

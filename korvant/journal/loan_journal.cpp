@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace skelvora {
 
@@ -30,10 +31,17 @@ void LoanJournal::Close()
 
 // ---- reconciling -----------------------------------------------------------------
 
-void LoanJournal::Reconcile(const Catalogue& cat)
+void LoanJournal::Reconcile(const Catalogue& cat, Undo undo)
 {
     if (status_ != Status::Ready)
         return;
+    const bool recorded = recordEdits_;
+    recordEdits_ = undo == Undo::Keep;
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{recordEdits_, recorded};
     // The open loans by record ID and rent time, in the journal's order.
     auto key = [](int32_t id, int32_t rentTime) { return uint64_t(uint32_t(id)) << 32 | uint32_t(rentTime); };
     std::unordered_map<uint64_t, std::vector<size_t>> open;
@@ -62,7 +70,7 @@ void LoanJournal::Reconcile(const Catalogue& cat)
         loan.Occupier = r->Occupier;
         loan.RentTime = r->RentTime;
         loan.Start = LoanStart::Found;
-        add(loan);
+        add(std::move(loan));
         matched.resize(entries_.size(), true);
     }
     const int32_t noticed = PackMoment(now_());
@@ -91,7 +99,7 @@ void LoanJournal::LoanBegun(int, const TCD& record)
     l.RentTime = record.RentTime;
     l.DueDate = nextDueDate_;
     nextDueDate_ = 0;
-    add(l);
+    add(std::move(l));
 }
 
 void LoanJournal::LoanEnded(int, const TCD& before, const TCD&, int32_t returnTime)
@@ -108,7 +116,7 @@ void LoanJournal::LoanEnded(int, const TCD& before, const TCD&, int32_t returnTi
         found.Occupier = before.Occupier;
         found.RentTime = before.RentTime;
         found.Start = LoanStart::Found;
-        add(found);
+        add(std::move(found));
         e = &entries_.back();
     }
     Loan ended = e->loan;
@@ -155,11 +163,12 @@ const Loan* LoanJournal::OpenLoanOf(const TCD& record) const
     return nullptr;
 }
 
-void LoanJournal::add(const Loan& loan)
+void LoanJournal::add(Loan loan)
 {
-    Entry e{loan, nextSerial_++, true, false};
-    entries_.push_back(e);
-    edits_.push_back(Edit{e.serial, std::nullopt, e, generation_});
+    Entry e{std::move(loan), nextSerial_++, true, false};
+    if (recordEdits_)
+        edits_.push_back(Edit{e.serial, std::nullopt, e, generation_});
+    entries_.push_back(std::move(e));
 }
 
 void LoanJournal::change(Entry& entry, const Loan& loan)
@@ -167,7 +176,8 @@ void LoanJournal::change(Entry& entry, const Loan& loan)
     const Entry before = entry;
     entry.loan = loan;
     entry.dirty = true;
-    edits_.push_back(Edit{entry.serial, before, entry, generation_});
+    if (recordEdits_)
+        edits_.push_back(Edit{entry.serial, before, entry, generation_});
 }
 
 std::vector<LoanJournal::Edit> LoanJournal::TakeEdits()

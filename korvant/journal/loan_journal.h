@@ -96,7 +96,10 @@ public:
     // The catalogue file is the truth: a lent record without an open loan
     // gets one found in the catalogue; an open loan that no record shows is
     // closed, returned at an unknown moment noticed now.
-    void Reconcile(const Catalogue& catalogue);
+    // Undo::Drop when the catalogue was just read: what the file says is
+    // no change to take back, so no edits are kept of it.
+    enum class Undo { Keep, Drop };
+    void Reconcile(const Catalogue& catalogue, Undo undo = Undo::Keep);
 
     // Writes what changed since the last save, in one transaction, into the
     // journal of cataloguePath; when that is another catalogue's path (Save
@@ -150,7 +153,7 @@ private:
     Entry* findOpen(const TCD& record);
     void set(uint64_t serial, std::optional<Entry> state, bool exact);
     void change(Entry& entry, const Loan& loan);
-    void add(const Loan& loan);
+    void add(Loan loan);
     void readOpenLoans(SqliteDatabase& db);
     std::vector<Loan> query(const char* where, int32_t recordId) const;
     void write(SqliteDatabase& db);
@@ -167,6 +170,7 @@ private:
     unsigned generation_ = 0;
     int32_t nextDueDate_ = 0;
     bool listening_ = true;
+    bool recordEdits_ = true;
 };
 
 // Moments as the journal file keeps them: ISO 8601 local time and date.

@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <array>
+#include <optional>
 #include <utility>
 
 namespace skelvora {
@@ -117,6 +119,17 @@ const std::string& StringGridModel::cell(int column, int row) const
     return rows_[size_t(row)][size_t(column)];
 }
 
+const std::string& StringGridModel::longestInColumn(int column) const
+{
+    const std::string* longest = &cell(column, 0);
+    if (column < 0 || column >= columns_)
+        return *longest;
+    for (const Row& row : rows_)
+        if (row[size_t(column)].size() > longest->size())
+            longest = &row[size_t(column)];
+    return *longest;
+}
+
 void StringGridModel::setCell(int column, int row, std::string_view text)
 {
     if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= columns_)
@@ -199,6 +212,10 @@ class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+private:
+    mutable CharWidths widths_;
+
+public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QWidget* view = option.widget;
@@ -216,7 +233,8 @@ public:
             const QRect box = option.rect.adjusted(margin, 0, -margin, 0);
             const QFontMetrics& fm = option.fontMetrics;
             // Measured only when it might not fit.
-            const bool mayOverflow = qsizetype(fm.maxWidth()) * text.size() > box.width();
+            const bool mayOverflow = qsizetype(fm.maxWidth()) * text.size() > box.width() &&
+                                     !widths_.SurelyFits(option.font, text, box.width());
             const QString shown = mayOverflow ? fm.elidedText(text, Qt::ElideRight, box.width()) : text;
             const QPalette::ColorGroup group =
                 option.state & QStyle::State_Enabled
@@ -308,10 +326,7 @@ void StringGrid::FitColumns()
     for (int c = 0; c < columns && size_t(c) < least_.size(); ++c) {
         // The text with the most bytes is measured; a name is rarely wider
         // than a longer one, and one measure a column keeps a refresh cheap.
-        const std::string* longest = &model_->cell(c, 0);
-        for (int r = 1; r < model_->gridRowCount(); ++r)
-            if (model_->cell(c, r).size() > longest->size())
-                longest = &model_->cell(c, r);
+        const std::string* longest = &model_->longestInColumn(c);
         if (*longest == widest_[size_t(c)])
             continue;
         widest_[size_t(c)] = *longest;

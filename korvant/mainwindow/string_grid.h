@@ -1,10 +1,13 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QTableView>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +37,8 @@ public:
     int gridRowCount() const { return int(rows_.size()); }
     void setGridRowCount(int rows);
     const std::string& cell(int column, int row) const;
+    // The text of the column with the most bytes (the first of them).
+    const std::string& longestInColumn(int column) const;
     // Only a changed text is copied and announced.
     void setCell(int column, int row, std::string_view text);
     void setColors(const QColor& background, const QColor& text);
@@ -68,6 +73,40 @@ private:
     QColor highlightBackground_, highlightText_;
     bool pending_ = false;
     bool headerPending_ = false;
+};
+
+// Whether a text surely fits a width, told from the widths of its letters
+// alone: measuring the text itself shapes it, which costs as much as drawing
+// it, and most texts of a grid fit with room to spare. The letters of the
+// Latin alphabets are summed, with room for kerning; any other character,
+// or a text near the edge, says "not sure" and the text is measured.
+class CharWidths {
+public:
+    bool SurelyFits(const QFont& font, const QString& text, int width)
+    {
+        if (!metrics_ || !(font == font_)) {
+            font_ = font;
+            metrics_.emplace(font);
+            known_.fill(-1);
+        }
+        qreal sum = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || u >= known_.size())
+                return false;
+            qreal& w = known_[u];
+            if (w < 0)
+                w = metrics_->horizontalAdvance(c);
+            sum += w;
+        }
+        // Kerning may move a letter by a fraction of a pixel either way.
+        return sum + 3 + 0.5 * qreal(text.size()) <= width;
+    }
+
+private:
+    QFont font_;
+    std::optional<QFontMetricsF> metrics_;
+    std::array<qreal, 0x250> known_;  // Basic Latin to Latin Extended-B, -1 until measured
 };
 
 // The string grid of the catalogue windows: a fixed title row shown as the

@@ -80,7 +80,8 @@ TForm1::TForm1(KorvantApp& a) : QMainWindow(nullptr), app(a)
     buildMenus();
     buildToolBar();
     buildStatusBar();
-    SetCatalogueCommands(false);
+    // The catalogue commands are set once FormCreate knows whether a
+    // catalogue opened: enabling a hundred actions twice is not free.
 
     auto& rep = app.reporter;
     connect(StringGrid1, &StringGrid::cellSelected, this,
@@ -309,6 +310,8 @@ void TForm1::FormCreate()
     } else {
         ShowNoDatabase();
     }
+    if (!app.cat.DatabaseOpen)
+        SetCatalogueCommands(false);
     ShowAutosave(s.AutoSave);
 }
 
@@ -571,7 +574,7 @@ void TForm1::OpenJournal()
         app.reporter.report(QString::fromUtf8(e.what()) +
                             ". The catalogue is open without its loan history, and the journal file is left as it is");
     }
-    app.journal.Reconcile(app.cat);
+    app.journal.Reconcile(app.cat, LoanJournal::Undo::Drop);
     app.journal.TakeEdits();  // what the file says is no change to take back
     app.history.Clear();
 }
