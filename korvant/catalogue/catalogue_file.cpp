@@ -365,11 +365,6 @@ CatalogueImage ParseCatalogue(std::string_view bytes, const std::string& fileNam
     // As a save writes an empty text: three blanks and the mark.
     const uint64_t emptyText = Load8("   \xA4 \0\0\0") & 0xFFFFFFFFFFull;
     for (const char* at = textBegin;;) {
-        if (end - at >= 8 && (Load8(at) & 0xFFFFFFFFFFull) == emptyText) {
-            nextField();
-            at += 4;
-            continue;
-        }
         if (const char* mark = PlainTextEnd(at, end)) {
             // The field is a new, empty text: made in place, it is one
             // allocation and one copy, without an assignment's checks.
@@ -383,6 +378,11 @@ CatalogueImage ParseCatalogue(std::string_view bytes, const std::string& fileNam
             }
             nextField();
             at = mark + 1;
+            continue;
+        }
+        if (end - at >= 8 && (Load8(at) & 0xFFFFFFFFFFull) == emptyText) {
+            nextField();
+            at += 4;
             continue;
         }
         const char* mark = NextMark(at, textBegin, end);
