@@ -232,7 +232,7 @@ struct BlockMasks {
     uint32_t spaces, marks, controls;  // a bit a byte
 };
 
-inline BlockMasks Classify(const char* q)
+__attribute__((always_inline)) inline BlockMasks Classify(const char* q)
 {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
     return {uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')))),
@@ -264,7 +264,7 @@ inline BlockMasks Classify(const char* q)
 }
 #endif
 
-const char* PlainTextEnd(const char* p, const char* end)
+__attribute__((always_inline)) inline const char* PlainTextEnd(const char* p, const char* end)
 {
     if (end - p < kBlock + 2 || p[0] != ' ' || static_cast<unsigned char>(p[1]) <= ' ' || p[1] == kFieldMark)
         return nullptr;
@@ -322,7 +322,15 @@ char* PutText(char* out, std::string_view text)
 
 }  // namespace
 
-CatalogueImage ParseCatalogue(std::string_view bytes, const std::string& fileName)
+#if defined(SKELVORA_SSE2_SCAN) && defined(__GNUC__) && defined(__ELF__)
+// Where the processor has AVX the scan is built a second time with AVX's
+// encoding of the same instructions: mixed with the AVX code of the C
+// library and of Qt, the older SSE encoding waits on every instruction
+// (twice the time for the same work).
+__attribute__((target_clones("avx", "default")))
+#endif
+CatalogueImage
+ParseCatalogue(std::string_view bytes, const std::string& fileName)
 {
     Parser p(bytes, fileName);
     CatalogueImage img;
