@@ -320,43 +320,13 @@ char* PutText(char* out, std::string_view text)
     return out;
 }
 
-}  // namespace
-
-#if defined(SKELVORA_SSE2_SCAN) && defined(__GNUC__) && defined(__ELF__)
-// Where the processor has AVX the scan is built a second time with AVX's
-// encoding of the same instructions: mixed with the AVX code of the C
-// library and of Qt, the older SSE encoding waits on every instruction
-// (twice the time for the same work).
-__attribute__((target_clones("avx", "default")))
-#endif
-CatalogueImage
-ParseCatalogue(std::string_view bytes, const std::string& fileName)
+// The text blocks, in one pass: fields end at a lone FieldMark word, four
+// fields a record, starting with the header; each field holds its words
+// with one blank after each.
+__attribute__((always_inline)) inline void ReadTexts(const Parser& p, CatalogueImage& img, const char* const textBegin,
+                                                     const char* const end)
 {
-    Parser p(bytes, fileName);
-    CatalogueImage img;
-    CatalogueHeader& h = img.Header;
-    h.RowCount = p.number("row count");
-    if (h.RowCount < 2 || h.RowCount > kMaxRowCount)
-        p.fail("its row count " + std::to_string(h.RowCount) + " is outside 2 to 2000");
-    h.CreatedTime = p.number("creation time");
-    h.LastID = p.number("last ID");
-    h.GridColor = p.number("background colour");
-    h.FontColor = p.number("text colour");
-
-    img.Table.resetFirst(h.RowCount + 1);
-    for (int k = 1; k < h.RowCount; ++k) {
-        TCD& r = *img.Table.at(k);
-        r.ID = p.number("record ID");
-        r.MediaType = p.number("media type");
-        r.RentTime = p.number("rent time");
-        r.RentCount = p.number("rent count");
-    }
-
-    // The text blocks, in one pass: fields end at a lone FieldMark word,
-    // four fields a record, starting with the header; each field holds its
-    // words with one blank after each.
-    const char* const textBegin = p.position();
-    const char* const end = bytes.data() + bytes.size();
+    const CatalogueHeader& h = img.Header;
     const long maxMarks = 4L * h.RowCount;
     long marks = 0;
     int f = 0, r = 0;
@@ -400,6 +370,59 @@ ParseCatalogue(std::string_view bytes, const std::string& fileName)
         nextField();
         at = mark + 1;
     }
+}
+
+#if defined(SKELVORA_SSE2_SCAN) && defined(__GNUC__)
+// The same, built twice: where the processor has AVX, with AVX's encoding of
+// the same instructions. Mixed with the AVX code of the C library and of Qt,
+// the older SSE encoding waits on every instruction: twice the time for the
+// same work.
+__attribute__((target("avx"), noinline)) void ReadTextsAvx(const Parser& p, CatalogueImage& img, const char* textBegin,
+                                                           const char* end)
+{
+    ReadTexts(p, img, textBegin, end);
+}
+
+__attribute__((noinline)) void ReadTextsSse(const Parser& p, CatalogueImage& img, const char* textBegin,
+                                            const char* end)
+{
+    ReadTexts(p, img, textBegin, end);
+}
+#endif
+
+}  // namespace
+
+CatalogueImage ParseCatalogue(std::string_view bytes, const std::string& fileName)
+{
+    Parser p(bytes, fileName);
+    CatalogueImage img;
+    CatalogueHeader& h = img.Header;
+    h.RowCount = p.number("row count");
+    if (h.RowCount < 2 || h.RowCount > kMaxRowCount)
+        p.fail("its row count " + std::to_string(h.RowCount) + " is outside 2 to 2000");
+    h.CreatedTime = p.number("creation time");
+    h.LastID = p.number("last ID");
+    h.GridColor = p.number("background colour");
+    h.FontColor = p.number("text colour");
+
+    img.Table.resetFirst(h.RowCount + 1);
+    for (int k = 1; k < h.RowCount; ++k) {
+        TCD& r = *img.Table.at(k);
+        r.ID = p.number("record ID");
+        r.MediaType = p.number("media type");
+        r.RentTime = p.number("rent time");
+        r.RentCount = p.number("rent count");
+    }
+
+    // The text blocks, in one pass.
+    const char* const textBegin = p.position();
+    const char* const end = bytes.data() + bytes.size();
+#if defined(SKELVORA_SSE2_SCAN) && defined(__GNUC__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    (avx ? ReadTextsAvx : ReadTextsSse)(p, img, textBegin, end);
+#else
+    ReadTexts(p, img, textBegin, end);
+#endif
     return img;
 }
 
