@@ -212,10 +212,6 @@ class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-private:
-    mutable CharWidths widths_;
-
-public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QWidget* view = option.widget;
@@ -269,6 +265,10 @@ public:
             style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, view);
         }
     }
+
+private:
+    // The widths of the letters of the grid's font, measured once each.
+    mutable CharWidths widths_;
 };
 
 }  // namespace
