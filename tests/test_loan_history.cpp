@@ -1,6 +1,7 @@
 // The loan journal as a user meets it: lending over several runs of the
 // program, the History tab, the loan history window and the lending figures.
 #include "app_fixture.h"
+#include "backups.h"
 #include "catalogue_file.h"
 #include "lending_figures.h"
 #include "loan_history.h"
@@ -244,7 +245,7 @@ TEST_F(LoanHistory, AJournalThatCannotBeReadLeavesTheCatalogueUsable)
     EXPECT_EQ(app->Form11->HistoryGrid->item(0, 0)->text(), "The loan journal of this catalogue cannot be read.");
 }
 
-TEST_F(LoanHistory, AFailedJournalWriteIsReportedAndWrittenWithTheNextSave)
+TEST_F(LoanHistory, AFailedJournalWriteKeepsTheCatalogueUnsavedUntilTheLoansAreWritten)
 {
     start();
     rent(1, "Eva");
@@ -252,17 +253,30 @@ TEST_F(LoanHistory, AFailedJournalWriteIsReportedAndWrittenWithTheNextSave)
     rent(2, "Bob");
     std::filesystem::create_directory(file("films.fmd.loans-journal"));
     dialogs.clear();
+    const auto backupsBefore = ListBackups(file("films.fmd"));
     save();
-    EXPECT_FALSE(app->cat.Modified);  // the catalogue file itself is saved
+    // The catalogue file has Bob's loan; the journal does not, so nothing counts as saved.
+    EXPECT_EQ(ParseCatalogue(ReadBytes(file("films.fmd")), "films").Table.at(2)->Occupier, "Bob ");
+    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(main().Save1->isEnabled());
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].startsWith("Cannot use the loan journal " + qfile("films.fmd.loans")));
+    EXPECT_TRUE(dialogs.messages()[0].contains("The catalogue itself was saved, but its loan history was not"));
     EXPECT_TRUE(app->journal.HasPending());
+    // Exit asks; a No would drop the loan, so Cancel keeps the program open.
+    dialogs.answers.push_back(MsgAnswer::Cancel);
+    EXPECT_FALSE(main().FormCloseQuery());
+    EXPECT_TRUE(dialogs.lastMessage()->text.endsWith("was changed. Do you want save it?"));
+
     std::filesystem::remove(file("films.fmd.loans-journal"));
-    app->cat.Modified = true;
     save();
     EXPECT_FALSE(app->journal.HasPending());
+    EXPECT_FALSE(app->cat.Modified);
+    EXPECT_EQ(ListBackups(file("films.fmd")).size(), backupsBefore.size() + 1)
+        << "the retry keeps no second backup of the file it wrote itself";
     restart();
-    EXPECT_EQ(app->journal.OpenLoans().size(), 2u);
+    ASSERT_EQ(app->journal.OpenLoans().size(), 2u);
+    EXPECT_EQ(app->journal.OpenLoans()[1].Start, LoanStart::Rent) << "Bob's loan is the rent, not found later";
 }
 
 TEST_F(LoanHistory, SaveAsCarriesTheJournalAndCloseWithoutSavingLeavesNoTrace)

@@ -52,10 +52,11 @@ TEST_F(SaveFaults, CatalogueSaveAtAnyFailurePoint)
         EXPECT_TRUE(dialogs.lastMessage()->text.startsWith("Cannot create file " + qfile("films.fmd")));
         EXPECT_EQ(dialogs.lastMessage()->icon, MsgIcon::Stop);
     }
-    // No temporary left; one backup of the file, however often the save failed.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4);
-    EXPECT_EQ(ListBackups(file("films.fmd")).size(), 1u);
+    // No temporary left, and no backup: a failed save leaves the backups as they were.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+    EXPECT_TRUE(ListBackups(file("films.fmd")).empty());
     main().Save1->trigger();
+    EXPECT_EQ(ListBackups(file("films.fmd")).size(), 1u);
     EXPECT_FALSE(app->cat.Modified);
     EXPECT_NE(ReadBytes(file("films.fmd")), before);
 }

@@ -365,8 +365,10 @@ __attribute__((always_inline)) inline void ReadTexts(const Parser& p, CatalogueI
         }
         const char* mark = NextMark(at, textBegin, end);
         SetWords(record->*fields[f], at, mark ? mark : end, end);
-        if (!mark)
+        if (!mark) {
+            img.Complete = marks == maxMarks;
             break;
+        }
         nextField();
         at = mark + 1;
     }

@@ -15,6 +15,9 @@ constexpr char kFieldMark = '\xA4';
 struct CatalogueImage {
     CatalogueHeader Header;
     RecordTable Table;
+    // Every text field ends with its mark, as a whole save writes them; a
+    // file cut short reads all the same, with the missing texts empty.
+    bool Complete = false;
 };
 
 // Parses the bytes of a catalogue file into a fresh image. A file that does

@@ -69,7 +69,7 @@ void TForm1::RestoreBackup1Click()
     app.Restore->OpenFor(app.cat.DatabasePath);
 }
 
-void TForm1::RestoreBackup(const std::string& path)
+void TForm1::RestoreBackup(const std::string& path, RestoreJournal journal)
 {
     auto& cat = app.cat;
     // Read whole first: a backup that cannot be read changes nothing.
@@ -78,10 +78,15 @@ void TForm1::RestoreBackup(const std::string& path)
     {
         UndoHistory::Step step(app.history, "Restore from Backup");
         app.history.ReplaceContents(img.Header, std::move(img.Table), [&] {
-            try {
-                app.journal.ReadFrom(LoanJournal::PathFor(path));
-            } catch (const JournalError& e) {
-                journalProblem = e.what();
+            if (journal == RestoreJournal::FromBackup) {
+                const LoanJournal::Snapshot today = app.journal.TakeSnapshot();
+                try {
+                    app.journal.ReadFrom(LoanJournal::PathFor(path));
+                } catch (const JournalError& e) {
+                    // Today's journal goes on: loans made from now on are kept.
+                    journalProblem = e.what();
+                    app.journal.PutBack(today);
+                }
             }
             app.journal.Reconcile(cat);
         });
@@ -90,22 +95,23 @@ void TForm1::RestoreBackup(const std::string& path)
     ShowReplayed();
     if (!journalProblem.empty())
         app.reporter.report(QString::fromUtf8(journalProblem) +
-                            ". The catalogue is restored without its loan history; the loan journal file is left "
-                            "as it is");
+                            ". The catalogue is restored and keeps today's loan history; the backup's loan journal "
+                            "file is left as it is");
 }
 
-void TForm1::KeepBackup(WriteMode mode, std::string& failure)
+std::string TForm1::KeepBackup(WriteMode mode, std::string& failure)
 {
     const auto& cat = app.cat;
     try {
-        MakeBackup(cat.DatabasePath, app.svc.clock.now(), app.settings.BackupsToKeep,
-                   mode == WriteMode::Autosave ? BackupReason::Autosave : BackupReason::Save,
-                   app.journal.savedLoansFile());
+        std::string made = MakeBackup(cat.DatabasePath, app.svc.clock.now(), app.settings.BackupsToKeep,
+                                      mode == WriteMode::Autosave ? BackupReason::Autosave : BackupReason::Save);
         backupFailing_ = false;
+        return made;
     } catch (const FileError& e) {
         if (!backupFailing_)
             failure = e.what();
         backupFailing_ = true;
+        return {};
     }
 }
 

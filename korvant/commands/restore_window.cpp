@@ -1,6 +1,5 @@
 #include "restore_window.h"
 #include "backups.h"
-#include "catalogue_file.h"
 #include "korvant_app.h"
 #include "tform1.h"
 
@@ -81,22 +80,28 @@ bool RestoreWindow::OpenFor(const std::string& cataloguePath)
     paths_.clear();
     FolderLabel->setText("Backups in " + KorvantApp::pathText(BackupFolderFor(cataloguePath)) + ":");
     List->setRowCount(int(backups.size()));
+    journalProblems_.clear();
     for (int row = 0; row < int(backups.size()); ++row) {
         const Backup& b = backups[size_t(row)];
-        List->setItem(row, 0, Cell(MomentText(b.When)));
-        try {
-            // Each is read whole, as Open would read it: a damaged one shows as such.
-            CatalogueImage img = ReadCatalogueFile(b.Path);
-            Catalogue probe;
-            probe.Load(img.Header, std::move(img.Table));
-            const int items = probe.HoldsOnlyThePlaceholder() ? 0 : probe.RecordCount();
-            List->setItem(row, 1, Cell(QString::number(items), Qt::AlignRight));
-            List->setItem(row, 2, Cell(QString::number(probe.CountLentRecords()), Qt::AlignRight));
+        // The moment the kept version was saved, the one a user remembers.
+        List->setItem(row, 0, Cell(MomentText(b.Written)));
+        // Each is read whole, catalogue and journal: a damaged one shows as such.
+        const BackupContents contents = CheckBackup(b.Path);
+        journalProblems_.push_back(contents.JournalProblem);
+        if (contents.Problem.empty()) {
+            List->setItem(row, 1, Cell(QString::number(contents.Items), Qt::AlignRight));
+            List->setItem(row, 2, Cell(QString::number(contents.Lent), Qt::AlignRight));
+            if (!contents.JournalProblem.empty()) {
+                List->item(row, 2)->setText(QString::number(contents.Lent) + " (loan history damaged)");
+                for (int c = 0; c < 3; ++c)
+                    List->item(row, c)->setToolTip(QString::fromUtf8(contents.JournalProblem));
+            }
             paths_.push_back(b.Path);
-        } catch (const std::exception& e) {
+        } else {
             List->setItem(row, 1, Cell(QStringLiteral("cannot be read")));
             List->setItem(row, 2, Cell(QString()));
-            List->item(row, 0)->setToolTip(QString::fromUtf8(e.what()));
+            List->item(row, 0)->setToolTip(QString::fromUtf8(contents.Problem));
+            List->item(row, 1)->setToolTip(QString::fromUtf8(contents.Problem));
             for (int c = 0; c < 3; ++c)
                 List->item(row, c)->setFlags(Qt::NoItemFlags);
             paths_.push_back({});
@@ -125,11 +130,20 @@ void RestoreWindow::btnRestoreClick()
     const int row = List->currentRow();
     if (List->selectedItems().isEmpty() || row < 0 || row >= int(paths_.size()) || paths_[size_t(row)].empty())
         return;
+    const std::string& journalProblem = journalProblems_[size_t(row)];
+    if (!journalProblem.empty()) {
+        const QString question = QString::fromUtf8(journalProblem) +
+                                 ".\n\nRestore the catalogue of this backup and keep today's loan history?";
+        if (app.svc.dialogs.messageBox(this, question, QStringLiteral("Restore from backup"), MsgButtons::YesNo,
+                                       MsgIcon::Exclamation, MsgAnswer::No) != MsgAnswer::Yes)
+            return;
+    }
     Close();
     // The catalogue may have been closed or another opened meanwhile.
     if (!app.cat.DatabaseOpen || app.cat.DatabasePath != cataloguePath_)
         return;
-    app.Form1->RestoreBackup(paths_[size_t(row)]);
+    app.Form1->RestoreBackup(paths_[size_t(row)], journalProblem.empty() ? TForm1::RestoreJournal::FromBackup
+                                                                         : TForm1::RestoreJournal::KeepToday);
 }
 
 }  // namespace skelvora

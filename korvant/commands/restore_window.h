@@ -29,7 +29,8 @@ public:
 private:
     void selectionChanged();
     std::string cataloguePath_;
-    std::vector<std::string> paths_;  // a row's backup; "" when it cannot be read
+    std::vector<std::string> paths_;            // a row's backup; "" when it cannot be read
+    std::vector<std::string> journalProblems_;  // why a row's loan journal cannot be restored
 };
 
 }  // namespace skelvora

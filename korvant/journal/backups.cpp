@@ -1,14 +1,18 @@
 #include "backups.h"
 #include "catalogue.h"
+#include "catalogue_file.h"
+#include "errors.h"
 #include "loan_journal.h"
 #include "safe_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace skelvora {
@@ -33,17 +37,26 @@ std::string MomentText(const Moment& m)
     return buf;
 }
 
-// The moment in a backup's name: "<stem> YYYY-MM-DD HH.MM.SS[-n].fmd".
-bool ParseBackupName(const std::string& name, const std::string& stem, Moment& m)
+// The moment and sequence in a backup's name: "<stem> YYYY-MM-DD HH.MM.SS[-n].fmd".
+bool ParseBackupName(const std::string& name, const std::string& stem, Backup& b)
 {
     if (name.size() < stem.size() + 24 || name.compare(0, stem.size() + 1, stem + " ") != 0 ||
         name.compare(name.size() - 4, 4, ".fmd") != 0)
         return false;
-    int y, mo, d, h, mi, s;
-    if (std::sscanf(name.c_str() + stem.size() + 1, "%4d-%2d-%2d %2d.%2d.%2d", &y, &mo, &d, &h, &mi, &s) != 6)
+    int y, mo, d, h, mi, s, used = 0;
+    const char* at = name.c_str() + stem.size() + 1;
+    if (std::sscanf(at, "%4d-%2d-%2d %2d.%2d.%2d%n", &y, &mo, &d, &h, &mi, &s, &used) != 6)
         return false;
-    m = Moment{y, mo, d, h, mi, s};
-    return IsValidMoment(m);
+    const std::string rest(at + used, name.c_str() + name.size() - 4);
+    b.Sequence = 1;
+    if (!rest.empty()) {
+        if (rest.size() < 2 || rest.size() > 6 || rest[0] != '-' ||
+            !std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        b.Sequence = std::stoi(rest.substr(1));
+    }
+    b.When = Moment{y, mo, d, h, mi, s};
+    return IsValidMoment(b.When);
 }
 
 long long Seconds(const Moment& m)
@@ -51,25 +64,19 @@ long long Seconds(const Moment& m)
     return (long long)DayNumber(m) * 86400 + m.Hour * 3600 + m.Minute * 60 + m.Second;
 }
 
-void Fail(const std::string& what, const std::error_code& ec)
+Moment LocalMoment(time_t t)
 {
-    throw FileError("Cannot keep a backup " + what + ": " + ec.message());
+    struct tm tm {};
+    localtime_r(&t, &tm);
+    return Moment{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-// A link where the file system allows one, else a copy.
-void Keep(const std::string& from, const std::string& to)
+[[noreturn]] void Fail(const std::string& what, const std::string& why)
 {
-    // The file a symbolic link names is kept, not the link.
-    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return;
-    std::error_code ec;
-    fs::copy_file(from, to, ec);
-    if (ec)
-        Fail("of " + from + " in " + to, ec);
+    throw FileError("Cannot keep a backup " + what + ": " + why);
 }
 
-// The newest backup is this very file (a save that failed after it was
-// kept), or holds the same bytes.
+// The newest backup is this very file, or holds the same bytes.
 bool SameFile(const std::string& a, const std::string& b)
 {
     struct stat sa, sb;
@@ -99,17 +106,25 @@ std::vector<Backup> ListBackups(const std::string& cataloguePath)
     const std::string stem = Stem(cataloguePath);
     std::error_code ec;
     for (fs::directory_iterator it(BackupFolderFor(cataloguePath), ec), end; !ec && it != end; it.increment(ec)) {
-        Moment m;
+        Backup b;
         const std::string name = it->path().filename().string();
-        if (it->is_regular_file(ec) && ParseBackupName(name, stem, m))
-            out.push_back({it->path().string(), m});
+        struct stat st;
+        if (!ParseBackupName(name, stem, b) || ::stat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        b.Path = it->path().string();
+        b.Written = LocalMoment(st.st_mtim.tv_sec);
+        out.push_back(std::move(b));
     }
-    std::sort(out.begin(), out.end(), [](const Backup& a, const Backup& b) { return a.Path < b.Path; });
+    // By the moment of the save and the sequence within its second, not by
+    // name: "-2" sorts before ".fmd".
+    std::sort(out.begin(), out.end(), [](const Backup& a, const Backup& b) {
+        return std::make_tuple(Seconds(a.When), a.Sequence, a.Path) <
+               std::make_tuple(Seconds(b.When), b.Sequence, b.Path);
+    });
     return out;
 }
 
-std::string MakeBackup(const std::string& cataloguePath, const Moment& now, int keep, BackupReason reason,
-                       const std::string& inUse)
+std::string MakeBackup(const std::string& cataloguePath, const Moment& now, int keep, BackupReason reason)
 {
     std::error_code ec;
     if (keep <= 0 || !fs::is_regular_file(cataloguePath, ec))
@@ -122,30 +137,79 @@ std::string MakeBackup(const std::string& cataloguePath, const Moment& now, int 
     const std::string folder = BackupFolderFor(cataloguePath);
     fs::create_directories(folder, ec);
     if (ec)
-        Fail("in " + folder, ec);
-    // The moment of the save names it; two saves in one second get a number.
+        Fail("in " + folder, ec.message());
+    // The moment of the save names it; a later save in the same second gets
+    // the next number, also when the earlier ones are pruned already.
+    int sequence = 1;
+    for (const Backup& b : existing)
+        if (b.When == now)
+            sequence = std::max(sequence, b.Sequence + 1);
     const std::string base = folder + "/" + Stem(cataloguePath) + " " + MomentText(now);
-    std::string path = base + ".fmd";
-    for (int n = 2; fs::exists(path, ec); ++n)
-        path = base + "-" + std::to_string(n) + ".fmd";
-    Keep(cataloguePath, path);
-    // The journal goes along, with the rollback journal SQLite may have left.
+    std::string path;
+    do {
+        path = base + (sequence == 1 ? std::string() : "-" + std::to_string(sequence)) + ".fmd";
+        ++sequence;
+    } while (fs::exists(path, ec) || fs::exists(LoanJournal::PathFor(path), ec));
+    // The journal first: a backup is listed by its catalogue file, so one
+    // that fails half-way is never offered. SQLite's rollback file is never
+    // kept: the journal is whole between saves.
     const std::string journal = LoanJournal::PathFor(cataloguePath);
-    for (const char* suffix : {"", "-journal"})
-        if (fs::is_regular_file(journal + suffix, ec)) {
-            fs::copy_file(journal + suffix, LoanJournal::PathFor(path) + suffix, ec);
-            if (ec)
-                Fail("of " + journal + suffix, ec);
+    if (fs::is_regular_file(journal, ec)) {
+        try {
+            CopyFileAtomically(journal, LoanJournal::PathFor(path));
+        } catch (const FileError& e) {
+            fs::remove(folder, ec);
+            Fail("of " + journal, e.what());
         }
-    // The oldest beyond keep go, each with its journal.
-    auto all = ListBackups(cataloguePath);
-    for (size_t i = 0; i + size_t(keep) < all.size(); ++i) {
-        if (!inUse.empty() && LoanJournal::PathFor(all[i].Path) == inUse)
-            continue;
-        for (const char* suffix : {"", ".loans", ".loans-journal"})
-            fs::remove(all[i].Path + suffix, ec);
+    }
+    // The file a symbolic link names is kept, not the link.
+    try {
+        LinkOrCopyFile(cataloguePath, path);
+    } catch (const FileError& e) {
+        DiscardBackup(path);
+        Fail("of " + cataloguePath, e.what());
     }
     return path;
+}
+
+void DiscardBackup(const std::string& backupPath)
+{
+    std::error_code ec;
+    fs::remove(backupPath, ec);
+    fs::remove(LoanJournal::PathFor(backupPath), ec);
+    // The folder too, when this was all it held (remove takes only an empty one).
+    fs::remove(fs::path(backupPath).parent_path(), ec);
+}
+
+void PruneBackups(const std::string& cataloguePath, int keep, const std::string& inUse)
+{
+    const auto all = ListBackups(cataloguePath);
+    for (size_t i = 0; i + size_t(std::max(keep, 0)) < all.size(); ++i)
+        if (inUse.empty() || LoanJournal::PathFor(all[i].Path) != inUse)
+            DiscardBackup(all[i].Path);
+}
+
+BackupContents CheckBackup(const std::string& backupPath)
+{
+    BackupContents out;
+    try {
+        CatalogueImage img = ReadCatalogueFile(backupPath);
+        if (!img.Complete)
+            throw CatalogueError("Cannot read the catalogue " + backupPath + ": it ends before its last record");
+        Catalogue probe;
+        probe.Load(img.Header, std::move(img.Table));
+        out.Items = probe.HoldsOnlyThePlaceholder() ? 0 : probe.RecordCount();
+        out.Lent = probe.CountLentRecords();
+    } catch (const std::exception& e) {
+        out.Problem = e.what();
+        return out;
+    }
+    try {
+        LoanJournal::Check(LoanJournal::PathFor(backupPath));
+    } catch (const JournalError& e) {
+        out.JournalProblem = e.what();
+    }
+    return out;
 }
 
 }  // namespace skelvora

@@ -140,6 +140,24 @@ bool Exists(const std::string& path, const std::string& shownName)
     return true;
 }
 
+// A rollback file SQLite left that holds nothing to roll back (a save
+// killed as it ended). Reading the journal has played back one that did;
+// with the write lock held, no one else is writing one.
+void RemoveStaleRollbackFile(SqliteDatabase& db, const std::string& path)
+{
+    const std::string rollback = path + "-journal";
+    struct stat st;
+    if (::lstat(rollback.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    try {
+        db.exec("BEGIN IMMEDIATE");
+    } catch (const JournalError&) {
+        return;  // another program is writing: it is theirs
+    }
+    ::unlink(rollback.c_str());
+    db.exec("ROLLBACK");
+}
+
 }  // namespace
 
 // ---- opening and closing -------------------------------------------------------
@@ -149,11 +167,16 @@ void LoanJournal::Open(const std::string& cataloguePath)
     Close();
     path_ = readFrom_ = PathFor(cataloguePath);
     status_ = Status::Ready;
+    RemoveStaleTemporaries(path_);
     try {
         if (!Exists(path_, path_))
             return;
-        SqliteDatabase db(path_, SqliteDatabase::Mode::ReadWrite);
-        readOpenLoans(db);
+        {
+            SqliteDatabase db(path_, SqliteDatabase::Mode::ReadWrite);
+            readOpenLoans(db);
+            RemoveStaleRollbackFile(db, path_);
+        }
+        file_ = FileIdentity::Of(path_);
     } catch (const JournalError&) {
         // Never written while it cannot be read: the user may want it back.
         entries_.clear();
@@ -186,13 +209,34 @@ void LoanJournal::StartNew(const std::string& cataloguePath)
     replaceFile_ = ::lstat(path_.c_str(), &st) == 0;
 }
 
-void LoanJournal::readOpenLoans(SqliteDatabase& db)
+namespace {
+
+void CheckKind(SqliteDatabase& db)
 {
-    if (db.pragma("application_id") != kApplicationId)
+    if (db.pragma("application_id") != LoanJournal::kApplicationId)
         db.fail("it is not a loan journal of Skelvora");
     const int64_t version = db.pragma("user_version");
-    if (version < 1 || version > kSchemaVersion)
+    if (version < 1 || version > LoanJournal::kSchemaVersion)
         db.fail("it was written by another version of Skelvora (schema " + std::to_string(version) + ")");
+}
+
+}  // namespace
+
+void LoanJournal::Check(const std::string& path)
+{
+    if (!Exists(path, path))
+        return;
+    SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
+    CheckKind(db);
+    SqliteStatement check = db.prepare("PRAGMA quick_check");
+    const std::string verdict = check.step() ? check.text(0) : std::string();
+    if (verdict != "ok")
+        db.fail("it is damaged (" + verdict.substr(0, 200) + ")");
+}
+
+void LoanJournal::readOpenLoans(SqliteDatabase& db)
+{
+    CheckKind(db);
     SqliteStatement s =
         db.prepare(std::string("SELECT ") + kColumns + " FROM loans WHERE returned_how IS NULL ORDER BY id");
     while (s.step())
@@ -229,25 +273,36 @@ void LoanJournal::write(SqliteDatabase& db)
         SqliteStatement insert = db.prepare(
             "INSERT INTO loans (record_id, primary_name, secondary_name, occupier, rent_time, lent_at, lent_how, "
             "returned_at, returned_how, due_date) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
-        // A loan written before keeps its row; one taken out by an undo and
-        // back by a redo since gets its row again.
+        // A row is changed or taken out only when it still holds this loan;
+        // one that is gone (a journal rebuilt, a row an undo took out) is
+        // written anew with the key SQLite gives, never by an old key, which
+        // another loan may have by now.
         SqliteStatement update = db.prepare(
-            "INSERT OR REPLACE INTO loans (record_id, primary_name, secondary_name, occupier, rent_time, lent_at, "
-            "lent_how, returned_at, returned_how, due_date, id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-        SqliteStatement remove = db.prepare("DELETE FROM loans WHERE id = ?1");
+            "UPDATE loans SET record_id = ?1, primary_name = ?2, secondary_name = ?3, occupier = ?4, rent_time = ?5, "
+            "lent_at = ?6, lent_how = ?7, returned_at = ?8, returned_how = ?9, due_date = ?10 "
+            "WHERE id = ?11 AND record_id = ?1 AND rent_time = ?5");
+        SqliteStatement remove = db.prepare("DELETE FROM loans WHERE id = ?1 AND record_id = ?2 AND rent_time = ?3");
         for (const Entry& e : entries_) {
             if (e.deleted) {
                 if (e.loan.Key != 0)
-                    remove.bind(1, e.loan.Key).run();
-            } else if (e.loan.Key == 0) {
-                BindLoan(insert, e.loan);
-                insert.run();
-                inserted.emplace_back(e.serial, db.lastInsertId());
-            } else if (e.dirty) {
+                    remove.bind(1, e.loan.Key)
+                        .bind(2, int64_t(e.loan.RecordId))
+                        .bind(3, int64_t(e.loan.RentTime))
+                        .run();
+                continue;
+            }
+            if (e.loan.Key != 0 && !e.dirty)
+                continue;
+            if (e.loan.Key != 0) {
                 BindLoan(update, e.loan);
                 update.bind(11, e.loan.Key);
                 update.run();
+                if (db.changes() == 1)
+                    continue;
             }
+            BindLoan(insert, e.loan);
+            insert.run();
+            inserted.emplace_back(e.serial, db.lastInsertId());
         }
         db.exec("COMMIT");
     } catch (...) {
@@ -260,8 +315,10 @@ void LoanJournal::write(SqliteDatabase& db)
     // Written: the keys are known, nothing is dirty, and the loans that ended
     // or went need no place in memory any more.
     for (const auto& [serial, key] : inserted) {
-        find(serial)->loan.Key = key;
-        keys_.emplace_back(serial, key);
+        Entry* e = find(serial);
+        e->loan.Key = key;
+        std::erase_if(keys_, [&](const Written& w) { return w.serial == serial; });
+        keys_.push_back({serial, key, e->loan.RecordId, e->loan.RentTime});
     }
     std::erase_if(entries_, [](const Entry& e) { return e.deleted || !e.loan.IsOut(); });
     for (Entry& e : entries_)
@@ -280,10 +337,20 @@ void LoanJournal::Commit(const std::string& cataloguePath)
         return;
     const bool elsewhere = target != path_;
     const bool fresh = elsewhere || replaceFile_;
+    if (!fresh && readFrom_ == path_ && !(FileIdentity::Of(path_) == file_)) {
+        // Deleted or replaced while the catalogue was open: what it holds now
+        // is not what was read. Every open loan is written again with what
+        // is pending, into the file there is or a new one.
+        for (Entry& e : entries_)
+            e.dirty = true;
+    }
     const bool haveSaved = !readFrom_.empty() && Exists(readFrom_, readFrom_);
     if (!fresh && haveSaved) {
-        SqliteDatabase db(target, SqliteDatabase::Mode::ReadWrite);
-        write(db);
+        {
+            SqliteDatabase db(target, SqliteDatabase::Mode::ReadWrite);
+            write(db);
+        }
+        file_ = FileIdentity::Of(target);
         return;
     }
     if (!haveSaved && !HasPending()) {
@@ -293,6 +360,7 @@ void LoanJournal::Commit(const std::string& cataloguePath)
         path_ = target;
         readFrom_.clear();
         replaceFile_ = false;
+        file_ = {};
         return;
     }
     // A new file, made beside its place and renamed there once complete, so
@@ -320,6 +388,7 @@ void LoanJournal::Commit(const std::string& cataloguePath)
     SyncFolderOf(target);
     path_ = readFrom_ = target;
     replaceFile_ = false;
+    file_ = FileIdentity::Of(target);
 }
 
 // ---- history -------------------------------------------------------------------------------

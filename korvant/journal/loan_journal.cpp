@@ -7,10 +7,27 @@
 
 namespace skelvora {
 
+Loan LoanOf(const TCD& record)
+{
+    Loan l;
+    l.RecordId = record.ID;
+    l.PrimaryName = record.PrimaryName;
+    l.SecondaryName = record.SecondaryName;
+    l.Occupier = record.Occupier;
+    l.RentTime = record.RentTime;
+    return l;
+}
+
 bool Loan::IsLoanOf(const TCD& record) const
 {
     return IsOut() && RecordId == record.ID && RentTime == record.RentTime &&
            NormaliseText(Occupier) == NormaliseText(record.Occupier);
+}
+
+bool Loan::IsExactlyLoanOf(const TCD& record) const
+{
+    return IsLoanOf(record) && NormaliseText(PrimaryName) == NormaliseText(record.PrimaryName) &&
+           NormaliseText(SecondaryName) == NormaliseText(record.SecondaryName);
 }
 
 LoanJournal::LoanJournal(std::function<Moment()> now) : now_(std::move(now)) {}
@@ -26,6 +43,7 @@ void LoanJournal::Close()
     entries_.clear();
     edits_.clear();
     keys_.clear();
+    file_ = {};
     nextDueDate_ = 0;
 }
 
@@ -49,26 +67,33 @@ void LoanJournal::Reconcile(const Catalogue& cat, Undo undo)
         if (!entries_[i].deleted && entries_[i].loan.IsOut())
             open[key(entries_[i].loan.RecordId, entries_[i].loan.RentTime)].push_back(i);
     std::vector<bool> matched(entries_.size(), false);
-    for (int k = 1; k < cat.Header.RowCount; ++k) {
-        const TCD* r = cat.Table.at(k);
-        if (!r || !IsLent(*r))
-            continue;
-        // Duplicate IDs are told apart by their rent time and occupier.
-        bool found = false;
-        if (auto it = open.find(key(r->ID, r->RentTime)); it != open.end())
-            for (size_t i : it->second)
-                if (!matched[i] && entries_[i].loan.IsLoanOf(*r)) {
-                    matched[i] = found = true;
-                    break;
-                }
-        if (found)
-            continue;
-        Loan loan;
-        loan.RecordId = r->ID;
-        loan.PrimaryName = r->PrimaryName;
-        loan.SecondaryName = r->SecondaryName;
-        loan.Occupier = r->Occupier;
-        loan.RentTime = r->RentTime;
+    // Records of one ID lent together are told apart by their names; a
+    // record renamed while out is matched by the rest after that.
+    std::vector<const TCD*> unmatched;
+    for (const bool exact : {true, false}) {
+        std::vector<const TCD*> left;
+        auto match = [&](const TCD* r) {
+            if (auto it = open.find(key(r->ID, r->RentTime)); it != open.end())
+                for (size_t i : it->second)
+                    if (!matched[i] && (exact ? entries_[i].loan.IsExactlyLoanOf(*r) : entries_[i].loan.IsLoanOf(*r))) {
+                        matched[i] = true;
+                        return true;
+                    }
+            return false;
+        };
+        if (exact) {
+            for (int k = 1; k < cat.Header.RowCount; ++k)
+                if (const TCD* r = cat.Table.at(k); r && IsLent(*r) && !match(r))
+                    left.push_back(r);
+        } else {
+            for (const TCD* r : unmatched)
+                if (!match(r))
+                    left.push_back(r);
+        }
+        unmatched.swap(left);
+    }
+    for (const TCD* r : unmatched) {
+        Loan loan = LoanOf(*r);
         loan.Start = LoanStart::Found;
         add(std::move(loan));
         matched.resize(entries_.size(), true);
@@ -91,12 +116,7 @@ void LoanJournal::LoanBegun(int, const TCD& record)
 {
     if (status_ != Status::Ready || !listening_)
         return;
-    Loan l;
-    l.RecordId = record.ID;
-    l.PrimaryName = record.PrimaryName;
-    l.SecondaryName = record.SecondaryName;
-    l.Occupier = record.Occupier;
-    l.RentTime = record.RentTime;
+    Loan l = LoanOf(record);
     l.DueDate = nextDueDate_;
     nextDueDate_ = 0;
     add(std::move(l));
@@ -109,12 +129,7 @@ void LoanJournal::LoanEnded(int, const TCD& before, const TCD&, int32_t returnTi
     Entry* e = findOpen(before);
     if (!e) {
         // A loan the journal never heard of ends: it was there all the same.
-        Loan found;
-        found.RecordId = before.ID;
-        found.PrimaryName = before.PrimaryName;
-        found.SecondaryName = before.SecondaryName;
-        found.Occupier = before.Occupier;
-        found.RentTime = before.RentTime;
+        Loan found = LoanOf(before);
         found.Start = LoanStart::Found;
         add(std::move(found));
         e = &entries_.back();
@@ -146,21 +161,30 @@ LoanJournal::Entry* LoanJournal::find(uint64_t serial)
     return it != entries_.end() && it->serial == serial ? &*it : nullptr;
 }
 
+const LoanJournal::Entry* LoanJournal::findOpen(const TCD& record) const
+{
+    // The one with the record's names, else the newest that fits.
+    const Entry* loose = nullptr;
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (it->deleted || !it->loan.IsLoanOf(record))
+            continue;
+        if (it->loan.IsExactlyLoanOf(record))
+            return &*it;
+        if (!loose)
+            loose = &*it;
+    }
+    return loose;
+}
+
 LoanJournal::Entry* LoanJournal::findOpen(const TCD& record)
 {
-    // The newest one when there are several.
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-        if (!it->deleted && it->loan.IsLoanOf(record))
-            return &*it;
-    return nullptr;
+    return const_cast<Entry*>(std::as_const(*this).findOpen(record));
 }
 
 const Loan* LoanJournal::OpenLoanOf(const TCD& record) const
 {
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-        if (!it->deleted && it->loan.IsLoanOf(record))
-            return &it->loan;
-    return nullptr;
+    const Entry* e = findOpen(record);
+    return e ? &e->loan : nullptr;
 }
 
 void LoanJournal::add(Loan loan)
@@ -203,10 +227,12 @@ void LoanJournal::set(uint64_t serial, std::optional<Entry> state, bool exact)
         return;
     Entry* current = find(serial);
     int64_t key = current ? current->loan.Key : 0;
-    if (!current)
-        for (const auto& [s, k] : keys_)
-            if (s == serial)
-                key = k;
+    const Written* written = nullptr;
+    for (const Written& w : keys_)
+        if (w.serial == serial)
+            written = &w;
+    if (!current && written)
+        key = written->key;
     if (!state) {
         // The loan should not be there: unwritten, it simply goes; written
         // by a save since, it is taken out of the file with the next one.
@@ -217,6 +243,8 @@ void LoanJournal::set(uint64_t serial, std::optional<Entry> state, bool exact)
         } else if (key != 0) {
             Entry gone;
             gone.loan.Key = key;
+            gone.loan.RecordId = written ? written->recordId : 0;
+            gone.loan.RentTime = written ? written->rentTime : 0;
             gone.serial = serial;
             gone.deleted = gone.dirty = true;
             entries_.insert(std::lower_bound(entries_.begin(), entries_.end(), serial,

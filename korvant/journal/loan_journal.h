@@ -5,6 +5,7 @@
 // save, after the catalogue file, and reconciled with it when it is read.
 #include "catalogue.h"
 #include "packed_time.h"
+#include "safe_file.h"
 #include "sqlite_db.h"
 
 #include <cstdint>
@@ -39,11 +40,18 @@ struct Loan {
     int32_t DueDate = 0;  // packed, the day it is due back at 0:00; 0: none
 
     bool IsOut() const { return End == LoanEnd::Out; }
-    // Whether this open loan is the one record shows: by ID, rent time and
-    // occupier (read back from a file a name carries a trailing blank).
+    // Whether this open loan may be the one record shows: by ID, rent time
+    // and occupier (read back from a file a name carries a trailing blank).
     bool IsLoanOf(const TCD& record) const;
+    // ... and the names kept with it are the record's too: what tells two
+    // records of one ID lent together apart. A record renamed while out
+    // still has its loan by IsLoanOf alone.
+    bool IsExactlyLoanOf(const TCD& record) const;
     bool operator==(const Loan&) const = default;
 };
+
+// The loan a lent record shows: its ID, names, occupier and rent time.
+Loan LoanOf(const TCD& record);
 
 class LoanJournal : public CatalogueObserver {
 public:
@@ -74,6 +82,10 @@ public:
     // What a file of ours says it is.
     static constexpr int64_t kApplicationId = 0x536B4C6A;  // "SkLj"
     static constexpr int64_t kSchemaVersion = 1;
+
+    // Whether the journal file at path (a backup's) can be read whole; throws
+    // JournalError saying why not. No file is a good, empty journal.
+    static void Check(const std::string& path);
 
     Status status() const { return status_; }
     const std::string& path() const { return path_; }
@@ -151,6 +163,7 @@ public:
 private:
     Entry* find(uint64_t serial);
     Entry* findOpen(const TCD& record);
+    const Entry* findOpen(const TCD& record) const;
     void set(uint64_t serial, std::optional<Entry> state, bool exact);
     void change(Entry& entry, const Loan& loan);
     void add(Loan loan);
@@ -165,7 +178,14 @@ private:
     bool replaceFile_ = false;  // the file at path_ is not ours to keep
     std::vector<Entry> entries_;
     std::vector<Edit> edits_;
-    std::vector<std::pair<uint64_t, int64_t>> keys_;  // serial -> row written this run
+    // The rows written this run, for an undo after the save that wrote them.
+    struct Written {
+        uint64_t serial;
+        int64_t key;
+        int32_t recordId, rentTime;
+    };
+    std::vector<Written> keys_;
+    FileIdentity file_;  // the journal file as last read or written; a change is someone else's
     uint64_t nextSerial_ = 1;
     unsigned generation_ = 0;
     int32_t nextDueDate_ = 0;

@@ -96,7 +96,7 @@ std::string SqliteStatement::text(int column) const
 SqliteDatabase::SqliteDatabase(const std::string& path, Mode mode, const std::string& noun)
     : fileName_(path), what_(noun + " " + path)
 {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (mode == Mode::Create)
         flags |= SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
@@ -133,7 +133,8 @@ SqliteDatabase::~SqliteDatabase()
     sqlite3_close(db_);
 }
 
-SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept : db_(other.db_), fileName_(std::move(other.fileName_))
+SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept
+    : db_(other.db_), fileName_(std::move(other.fileName_)), what_(std::move(other.what_))
 {
     other.db_ = nullptr;
 }
@@ -168,6 +169,11 @@ void SqliteDatabase::exec(const char* sql)
 int64_t SqliteDatabase::lastInsertId() const
 {
     return sqlite3_last_insert_rowid(db_);
+}
+
+int SqliteDatabase::changes() const
+{
+    return sqlite3_changes(db_);
 }
 
 int64_t SqliteDatabase::pragma(const char* name)

@@ -47,7 +47,7 @@ private:
 
 class SqliteDatabase {
 public:
-    enum class Mode { ReadWrite, Create };
+    enum class Mode { ReadOnly, ReadWrite, Create };
     // Opens an existing database (ReadWrite) or makes a new one (Create),
     // with SQLite's defensive settings on. noun says what it is in messages.
     SqliteDatabase(const std::string& path, Mode mode, const std::string& noun = "the loan journal");
@@ -61,6 +61,7 @@ public:
     void exec(const char* sql);
     SqliteStatement prepare(std::string_view sql) { return SqliteStatement(db_, sql, what_); }
     int64_t lastInsertId() const;
+    int changes() const;               // rows the last statement changed
     int64_t pragma(const char* name);  // an integer pragma's value
     // Copies this whole database into a new file at path (SQLite's backup).
     void copyTo(const std::string& path);

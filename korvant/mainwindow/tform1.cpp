@@ -1,5 +1,6 @@
 #include "tform1.h"
 #include "about_box.h"
+#include "backups.h"
 #include "due_dates.h"
 #include "find_bar.h"
 #include "korvant_app.h"
@@ -539,6 +540,7 @@ void TForm1::ReadCatalogue(ReadMode mode)
     CatalogueImage img = ReadCatalogueFile(cat.DatabasePath, &disk);
     cat.Disk = disk;
     cat.DiskPath = cat.DatabasePath;
+    RemoveStaleTemporaries(cat.DatabasePath);
 
     cat.Load(img.Header, std::move(img.Table));
     StringGrid1->SetRowCount(cat.Header.RowCount);
@@ -605,19 +607,43 @@ bool TForm1::WriteCatalogue(WriteMode mode)
                                        MsgAnswer::No) != MsgAnswer::Yes)
             throw Declined();
     }
-    std::string backupFailure;
-    KeepBackup(mode, backupFailure);
-    // A failing write throws here: Modified and LastUsed stay as they were.
-    cat.Disk =
-        WriteCatalogueFile(cat.DatabasePath, cat.Header, StringGrid1->Cell(1, 0), StringGrid1->Cell(2, 0), cat.Table);
+    // A save whose journal failed left the catalogue file as it is now: the
+    // retry writes the journal only, and keeps no second backup of that file.
+    const std::string bytes = EncodeCatalogue(cat.Header, StringGrid1->Cell(1, 0), StringGrid1->Cell(2, 0), cat.Table);
+    const bool fileCurrent =
+        journalRetry_ && cat.DiskPath == cat.DatabasePath && FileIdentity::Of(cat.DatabasePath) == cat.Disk && [&] {
+            try {
+                return ReadWholeFile(cat.DatabasePath) == bytes;
+            } catch (const FileError&) {
+                return false;
+            }
+        }();
+    if (!fileCurrent) {
+        std::string backupFailure;
+        const std::string backup = KeepBackup(mode, backupFailure);
+        try {
+            // A failing write throws here: Modified and LastUsed stay as they were.
+            cat.Disk = WriteFileAtomically(cat.DatabasePath, bytes);
+        } catch (...) {
+            // A failed save leaves the backups as they were.
+            if (!backup.empty())
+                DiscardBackup(backup);
+            throw;
+        }
+        // Only now that the save is done does an old backup go; "0" makes
+        // no more of them and leaves those there are.
+        if (app.settings.BackupsToKeep > 0)
+            PruneBackups(cat.DatabasePath, app.settings.BackupsToKeep, app.journal.savedLoansFile());
+        if (!backupFailure.empty())
+            app.reporter.report(QString::fromUtf8(backupFailure) +
+                                ". The catalogue was saved all the same; this is said once until a backup succeeds");
+    }
     cat.DiskPath = cat.DatabasePath;
     ++CataloguesWritten;
     cat.Modified = false;
-    if (!backupFailure.empty())
-        app.reporter.report(QString::fromUtf8(backupFailure) +
-                            ". The catalogue was saved all the same; this is said once until a backup succeeds");
     // The occupier list and the loan journal follow the catalogue file; a
-    // failure of either is reported, and the catalogue counts as saved.
+    // failure of either is reported. Loans the journal could not take keep
+    // the catalogue unsaved, so that neither Exit nor Close loses them.
     std::exception_ptr occupierFailure, journalFailure;
     try {
         SaveOccupierFile(app.occupierFilePath(), app.Form3->OccupierEntries());
@@ -629,9 +655,22 @@ bool TForm1::WriteCatalogue(WriteMode mode)
     } catch (...) {
         journalFailure = std::current_exception();
     }
+    journalRetry_ = journalFailure && app.journal.HasPending();
+    if (journalRetry_)
+        cat.Modified = true;
     app.Form6->EnableAutoOpen();
     app.settings.LastUsed = cat.DatabasePath;
     app.history.Saved();
+    if (journalFailure && journalRetry_) {
+        try {
+            std::rethrow_exception(journalFailure);
+        } catch (const JournalError& e) {
+            journalFailure = std::make_exception_ptr(
+                JournalError(std::string(e.what()) + ". The catalogue itself was saved, but its loan history was not; "
+                                                     "the new loans are kept until a save succeeds"));
+        } catch (...) {
+        }
+    }
     if (occupierFailure && journalFailure)
         app.reporter.run([&] { std::rethrow_exception(journalFailure); });
     if (occupierFailure)

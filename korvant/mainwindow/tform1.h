@@ -157,7 +157,10 @@ public:
     void RestoreBackup1Click();
     // The catalogue's contents become the backup's at path, with its journal,
     // as one step to undo; the catalogue is then modified.
-    void RestoreBackup(const std::string& path);
+    // Whose loan history the restored catalogue goes on with: the backup's,
+    // or today's when the backup's is damaged.
+    enum class RestoreJournal { FromBackup, KeepToday };
+    void RestoreBackup(const std::string& path, RestoreJournal journal = RestoreJournal::FromBackup);
 
     QString panel(int index) const;
     void setPanel(int index, const QString& text);
@@ -223,7 +226,7 @@ private:
     std::unordered_map<int32_t, std::string> rentTimeTexts_;
     // The file about to be replaced is kept as a backup; a failure is said
     // once until a backup succeeds again, and never stops the save.
-    void KeepBackup(WriteMode mode, std::string& failure);
+    std::string KeepBackup(WriteMode mode, std::string& failure);
     // What undo and redo changed, shown.
     void ShowReplayed();
 
@@ -237,6 +240,7 @@ private:
     bool sortDescending_ = false;
     bool headerSorting_ = false;
     bool backupFailing_ = false;
+    bool journalRetry_ = false;  // the last save wrote the catalogue but not its journal
 };
 
 }  // namespace skelvora

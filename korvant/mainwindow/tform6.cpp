@@ -1,4 +1,5 @@
 #include "tform6.h"
+#include "backups.h"
 #include "korvant_app.h"
 #include "tform1.h"
 #include "tform4.h"
@@ -171,7 +172,11 @@ void TForm6::btnOKf6Click()
     s.AutoOpen = CheckBox4->isChecked();
     s.LoanPeriod = LoanPeriodEdit->value();
     s.OverdueNotice = OverdueNoticeBox->isChecked();
+    const int keptBefore = s.BackupsToKeep;
     s.BackupsToKeep = BackupsEdit->value();
+    // Fewer to keep takes effect now, not with the next backup.
+    if (s.BackupsToKeep > 0 && s.BackupsToKeep < keptBefore && app.cat.DatabaseOpen)
+        PruneBackups(app.cat.DatabasePath, s.BackupsToKeep, app.journal.savedLoansFile());
     Timer1->setInterval(s.Time * 60000);
     if (s.AutoSave)
         Timer1->start();

@@ -48,15 +48,32 @@ std::string ReadWholeFile(const std::string& path, FileIdentity* identity = null
 // of the file written.
 FileIdentity WriteFileAtomically(const std::string& path, std::string_view content);
 
+// Copies a plain file of any size the same way, keeping its modification
+// time: the copy is complete at to, or not there at all. "Cannot open file"
+// names a source that cannot be read, "Cannot create file" the copy.
+void CopyFileAtomically(const std::string& from, const std::string& to);
+
+// Takes out the temporary files a save of path that was killed midway left
+// beside it (".films.fmd.<random>.tmp", and SQLite's "-journal" of one),
+// once they are older than any save still running could make them.
+void RemoveStaleTemporaries(const std::string& path);
+
+// A second name for the file at from (a symbolic link followed) where the file
+// system allows one, else a copy as CopyFileAtomically makes it.
+void LinkOrCopyFile(const std::string& from, const std::string& to);
+
 // The system's text for an errno value.
 std::string SystemReason(int err);
 
 #ifdef SKELVORA_WRITE_FAULTS
 // Test builds only: makes a save fail at a chosen point.
 struct WriteFaults {
-    // Fail the write once this many bytes of the temporary file are written.
+    // Fail the write once this many bytes of a temporary file are written
+    // (with "No space left on device").
     long failAfterBytes = -1;
     bool failRename = false;
+    // Hard links refused, as on a FAT stick: a copy is made instead.
+    bool noLinks = false;
 };
 void SetWriteFaultsForTesting(const WriteFaults& faults);
 #endif
