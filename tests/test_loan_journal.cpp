@@ -1,11 +1,13 @@
 // The loan journal without any window: loans follow the catalogue's rents and
 // returns, reach the file only with a save, and the catalogue file is the truth.
 #include "catalogue.h"
+#include "catalogue_file.h"
 #include "loan_journal.h"
 #include "sqlite_db.h"
 #include "test_support.h"
 
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
@@ -143,6 +145,10 @@ TEST(LoanJournal, TheCatalogueFileIsTheTruth)
          {Rec(7, "A", "Eva", t1), Rec(7, "B", "Bob", t2)},
          {Rec(7, "A"), Rec(7, "B", "Bob ", t2)},
          {"7 Eva 2026-11-02T09:00:00 found back, noticed 2026-12-11T18:30:00", "7 Bob 2026-11-20T17:45:10 found out"}},
+        {"a record renamed while out keeps its loan",
+         {Rec(1, "A", "Eva", t1)},
+         {Rec(1, "A new name ", "Eva ", t1)},
+         {"1 Eva 2026-11-02T09:00:00 found out"}},
         {"a name read back with its trailing blank is the same occupier",
          {Rec(1, "A", "Eva", t1)},
          {Rec(1, "A ", "Eva ", t1)},
@@ -165,6 +171,120 @@ TEST(LoanJournal, TheCatalogueFileIsTheTruth)
         again.open();
         EXPECT_FALSE(again.journal.HasPending()) << c.what;
     }
+}
+
+// The names of the open loans, in the journal's order.
+std::vector<std::string> OpenNames(const LoanJournal& journal)
+{
+    std::vector<std::string> out;
+    for (const Loan& l : journal.OpenLoans())
+        out.push_back(NormaliseText(l.PrimaryName));
+    return out;
+}
+
+TEST(LoanJournal, RecordsOfOneIdLentTogetherKeepTheirOwnLoans)
+{
+    TempDir dir;
+    const std::string path = dir.file("films.fmd");
+    const std::vector<std::string> both{"Twin A ", "Twin B "}, onlyB{"Twin B "};
+    {
+        Shelf s(path, {Rec(7, "Twin A"), Rec(7, "Twin B")});
+        s.open();
+        // One rent of ID 7 lends both, to one occupier at one moment.
+        s.cat.Lend(s.row(1), "Eva", kMonday);
+        s.cat.Lend(s.row(2), "Eva", kMonday);
+        s.journal.Commit(path);
+        s.journal.TakeEdits();
+
+        s.cat.EndLoan(s.row(1), kFriday);
+        EXPECT_EQ(OpenNames(s.journal), onlyB);
+        // Undone and done again, before and after a save.
+        const auto edits = s.journal.TakeEdits();
+        for (auto it = edits.rbegin(); it != edits.rend(); ++it)
+            s.journal.Revert(*it);
+        EXPECT_EQ(OpenNames(s.journal), both);
+        for (const auto& e : edits)
+            s.journal.Reapply(e);
+        s.journal.Commit(path);
+        EXPECT_EQ(OpenNames(s.journal), onlyB);
+        for (auto it = edits.rbegin(); it != edits.rend(); ++it)
+            s.journal.Revert(*it);
+        s.journal.Commit(path);
+        EXPECT_EQ(OpenNames(s.journal), both);
+        for (const auto& e : edits)
+            s.journal.Reapply(e);
+        s.journal.Commit(path);
+    }
+    // Read again, the file agrees: Twin A is back, Twin B is out.
+    Shelf s(path, {Rec(7, "Twin A "), Rec(7, "Twin B ", "Eva ", PackMoment(kMonday))});
+    s.open();
+    EXPECT_FALSE(s.journal.HasPending());
+    EXPECT_EQ(OpenNames(s.journal), onlyB);
+    std::vector<std::string> returned;
+    for (const Loan& l : s.journal.LoansOf(7))
+        if (!l.IsOut())
+            returned.push_back(NormaliseText(l.PrimaryName));
+    EXPECT_EQ(returned, std::vector<std::string>{"Twin A "});
+}
+
+TEST(LoanJournal, ATwinReturnedByAnotherProgramEndsItsOwnLoan)
+{
+    TempDir dir;
+    const std::string path = dir.file("films.fmd");
+    const int32_t t = PackMoment(kMonday);
+    {
+        Shelf s(path, {Rec(7, "Twin A", "Eva", t), Rec(7, "Twin B", "Eva", t)});
+        s.open();
+        s.journal.Commit(path);
+    }
+    Shelf s(path, {Rec(7, "Twin A "), Rec(7, "Twin B ", "Eva ", t)});
+    s.open();
+    EXPECT_EQ(OpenNames(s.journal), std::vector<std::string>{"Twin B "});
+}
+
+TEST(LoanJournal, AJournalDeletedOrReplacedWhileOpenIsWrittenWholeAgain)
+{
+    TempDir dir;
+    const std::string path = dir.file("films.fmd");
+    const std::string journal = LoanJournal::PathFor(path);
+    Shelf s(path, {Rec(1, "A"), Rec(2, "B"), Rec(3, "C"), Rec(4, "D")});
+    s.open();
+    s.cat.Lend(s.row(1), "Eva", kMonday);
+    s.cat.Lend(s.row(2), "Bob", kMonday);
+    s.journal.Commit(path);
+    const std::string firstSave = ReadBytes(journal);
+
+    std::filesystem::remove(journal);
+    s.cat.Lend(s.row(3), "Ann", kFriday);
+    s.journal.Commit(path);
+    // Every open loan is in the new file, not only the new one.
+    {
+        Shelf reader(path, {});
+        reader.journal.Open(path);
+        EXPECT_EQ(reader.journal.OpenLoans().size(), 3u);
+    }
+    // A later change of a loan overwrites no other loan's row.
+    s.cat.EndLoan(s.row(1), kFriday);
+    s.cat.Lend(s.row(4), "Eva", kFriday);
+    s.journal.Commit(path);
+    const std::vector<std::string> expected{"1 Eva 2026-12-07T10:00:00 rent returned 2026-12-11T18:30:00",
+                                            "2 Bob 2026-12-07T10:00:00 rent out",
+                                            "3 Ann 2026-12-11T18:30:00 rent out", "4 Eva 2026-12-11T18:30:00 rent out"};
+    EXPECT_EQ(Describe(s.journal.AllLoans()), expected);
+
+    // Replaced by an older copy (another program put it back): written again too.
+    const std::string aside = dir.file("aside");
+    WriteBytes(aside, firstSave);
+    std::filesystem::rename(aside, journal);
+    s.cat.EndLoan(s.row(2), kFriday);
+    s.journal.Commit(path);
+    Shelf reader(path, {});
+    reader.journal.Open(path);
+    std::vector<std::string> now = expected;
+    now[1] = "2 Bob 2026-12-07T10:00:00 rent returned 2026-12-11T18:30:00";
+    // The older copy did not know loan 1 ended: it is still out there, as that file says.
+    now[0] = "1 Eva 2026-12-07T10:00:00 rent out";
+    EXPECT_EQ(Describe(reader.journal.AllLoans()), now);
 }
 
 TEST(LoanJournal, RemovingALentRecordEndsItsLoan)
