@@ -7,6 +7,8 @@
 #include "test_support.h"
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
@@ -285,6 +287,34 @@ TEST(LoanJournal, AJournalDeletedOrReplacedWhileOpenIsWrittenWholeAgain)
     // The older copy did not know loan 1 ended: it is still out there, as that file says.
     now[0] = "1 Eva 2026-12-07T10:00:00 rent out";
     EXPECT_EQ(Describe(reader.journal.AllLoans()), now);
+}
+
+TEST(LoanJournal, WhatAKilledSaveLeftIsTakenOutAtTheNextOpen)
+{
+    TempDir dir;
+    const std::string path = dir.file("films.fmd");
+    {
+        Shelf s(path, {Rec(1, "A")});
+        s.open();
+        s.cat.Lend(s.row(1), "Eva", kMonday);
+        s.journal.Commit(path);
+    }
+    WriteBytes(path + ".loans-journal", std::string(512, '\0'));
+    const std::string old = dir.file(".films.fmd.loans.0123456789ab.tmp");
+    const std::string fresh = dir.file(".films.fmd.loans.00000000000f.tmp");  // a save running now
+    const std::string other = dir.file(".films.fmd.loans.notours.tmp");
+    for (const auto& f : {old, fresh, other})
+        WriteBytes(f, "x");
+    const struct timespec hourAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ::utimensat(AT_FDCWD, old.c_str(), hourAgo, 0);
+    ::utimensat(AT_FDCWD, other.c_str(), hourAgo, 0);
+    Shelf s(path, {Rec(1, "A ", "Eva ", PackMoment(kMonday))});
+    s.open();
+    EXPECT_EQ(s.journal.OpenLoans().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(path + ".loans-journal"));
+    EXPECT_FALSE(std::filesystem::exists(old));
+    EXPECT_TRUE(std::filesystem::exists(fresh));
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 TEST(LoanJournal, RemovingALentRecordEndsItsLoan)

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,17 +101,6 @@ void BindLoan(SqliteStatement& s, const Loan& l)
         s.bindNull(10);
     else
         s.bind(10, due);
-}
-
-std::string TempNameBeside(const std::string& target)
-{
-    static std::mt19937_64 rng{std::random_device{}()};
-    const auto slash = target.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%012llx", (unsigned long long)(rng() & 0xFFFFFFFFFFFFull));
-    return dir + "." + base + suffix + ".tmp";
 }
 
 void SyncFolderOf(const std::string& path)
@@ -365,7 +353,7 @@ void LoanJournal::Commit(const std::string& cataloguePath)
     }
     // A new file, made beside its place and renamed there once complete, so
     // the place holds the old journal or the new one, never half of one.
-    const std::string temp = TempNameBeside(target);
+    const std::string temp = TemporaryNameBeside(target);
     try {
         if (haveSaved) {
             SqliteDatabase from(readFrom_, SqliteDatabase::Mode::ReadWrite);

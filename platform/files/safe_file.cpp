@@ -252,6 +252,11 @@ void CopyFileAtomically(const std::string& from, const std::string& to)
     out.commit();
 }
 
+std::string TemporaryNameBeside(const std::string& target)
+{
+    return TempNameFor(target);
+}
+
 void LinkOrCopyFile(const std::string& from, const std::string& to)
 {
     bool linksRefused = false;

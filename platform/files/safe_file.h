@@ -53,6 +53,9 @@ FileIdentity WriteFileAtomically(const std::string& path, std::string_view conte
 // names a source that cannot be read, "Cannot create file" the copy.
 void CopyFileAtomically(const std::string& from, const std::string& to);
 
+// A fresh name for a temporary file beside target: ".<name>.<random>.tmp".
+std::string TemporaryNameBeside(const std::string& target);
+
 // Takes out the temporary files a save of path that was killed midway left
 // beside it (".films.fmd.<random>.tmp", and SQLite's "-journal" of one),
 // once they are older than any save still running could make them.
