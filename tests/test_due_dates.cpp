@@ -174,6 +174,12 @@ TEST_F(DueDates, OverdueItemsAreMarkedListedAndAnnounced)
     tick();
     EXPECT_EQ(main().panel(int(Panel::Overdue)), "Overdue: 2");
     EXPECT_EQ(gridData(3, Qt::ToolTipRole).toString(), "Due back 20. December 2026 (1 day overdue)");
+
+    // Nothing is overdue once the catalogue is closed.
+    dialogs.answers.push_back(MsgAnswer::No);
+    main().Closedatabase1->trigger();
+    EXPECT_EQ(main().panel(int(Panel::Overdue)), "");
+    EXPECT_TRUE(main().Panels[size_t(Panel::Overdue)]->isHidden());
 }
 
 TEST_F(DueDates, NothingOverdueNoNoticeAndAnEmptyList)

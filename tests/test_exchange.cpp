@@ -133,6 +133,35 @@ TEST_F(Exchange, FindGoesFromMatchToMatchWithoutChangingAnything)
     EXPECT_EQ(ids(), std::vector<int>({5, 2, 9, 3, 4}));
 }
 
+TEST_F(Exchange, TheSelectedMatchIsCountedAfterTheBarIsOpenedAgainOrTheGridChanges)
+{
+    main().Find1->trigger();
+    QTest::keyClicks(bar().FindEdit, "ali");
+    main().FindNext1->trigger();
+    ASSERT_EQ(app->CurrentRow, 5);
+    EXPECT_EQ(bar().CountLabel->text(), "2 of 2");
+    main().Find1->trigger();  // Ctrl+F on the open bar
+    EXPECT_EQ(bar().CountLabel->text(), "2 of 2");
+    // A sort while the bar is open: the selected match is still counted.
+    main().ByOrigName1->trigger();
+    main().FindNext1->trigger();
+    const int selected = app->CurrentRow;
+    const QString count = bar().CountLabel->text();
+    main().ByOrigName1->trigger();  // sorted already: the same match stays selected
+    ASSERT_EQ(app->CurrentRow, selected);
+    EXPECT_EQ(bar().CountLabel->text(), count);
+    EXPECT_NE(count, "0 of 2");
+}
+
+TEST_F(Exchange, FindLeavesTheCatalogueAsItWas)
+{
+    main().Find1->trigger();
+    QTest::keyClicks(bar().FindEdit, "ali");
+    QTest::keyClick(bar().FindEdit, Qt::Key_Escape);
+    EXPECT_FALSE(app->cat.Modified);
+    EXPECT_EQ(ids(), std::vector<int>({5, 2, 9, 3, 4}));
+}
+
 TEST_F(Exchange, AHeaderClickSortsThatColumnAndASecondOneTheOtherWay)
 {
     QHeaderView* header = main().StringGrid1->horizontalHeader();

@@ -66,6 +66,7 @@ bool TForm1::CloseStep()
         dialog->Close();
     cat.Discard();
     app.journal.Close();
+    RefreshOverdue();  // nothing is overdue without a catalogue: the panel goes
     app.history.Clear();
     ClearSortIndicator();
     FindBar1->CloseBar();

@@ -109,6 +109,12 @@ void FindBar::findAll()
                     break;
                 }
     }
+    // A match already selected counts as the current one ("2 of 5", not "0 of 5").
+    for (int i = 0; i < int(matches_.size()); ++i)
+        if (matches_[size_t(i)].row == app.CurrentRow) {
+            current_ = i;
+            break;
+        }
     app.Form1->StringGrid1->gridModel()->setHighlights(std::move(rows));
     showCount();
 }
