@@ -87,3 +87,58 @@ TEST(Csv, TellsUtf8FromTheCodePage)
     std::string_view ascii = "Alien";
     EXPECT_EQ(DetectEncoding(ascii), TextEncoding::Utf8);
 }
+
+TEST(Csv, AHostileFileIsReadInBoundedRowsAndColumns)
+{
+    // A line of commas far wider than any catalogue, then more rows than are read.
+    std::string text = std::string(5000, ',') + "\n";
+    for (int i = 0; i < CsvReader::kMaxRows + 10; ++i)
+        text += "x\n";
+    CsvReader reader(text);
+    CsvRow row;
+    ASSERT_TRUE(reader.next(row));
+    EXPECT_EQ(row.Cells.size(), size_t(CsvReader::kMaxColumns));
+    EXPECT_EQ(reader.rowsCut(), 1);
+    int rows = 1;
+    while (reader.next(row))
+        ++rows;
+    EXPECT_EQ(rows, CsvReader::kMaxRows);
+    EXPECT_TRUE(reader.stoppedEarly());
+    EXPECT_EQ(row.Cells.size(), 0u);
+
+    CsvReader small("a,b\n1,2\n");
+    while (small.next(row)) {
+    }
+    EXPECT_FALSE(small.stoppedEarly());
+    EXPECT_EQ(small.rowsCut(), 0);
+}
+
+TEST(Csv, CellsASpreadsheetWouldRunAreWrittenAsTextAndReadBackExactly)
+{
+    struct Case {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"=1+1", "'=1+1"},
+        {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+        {"+420 123", "'+420 123"},
+        {"-5 dB", "'-5 dB"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tTab", "'\tTab"},
+        {"\rCR", "'\rCR"},
+        {"'=already quoted", "''=already quoted"},
+        {"Alien", "Alien"},
+        {"'Allo 'Allo!", "'Allo 'Allo!"},
+        {"", ""},
+        {"'", "'"},
+        {"a=b", "a=b"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SpreadsheetText(c.text), c.written) << c.text;
+        EXPECT_EQ(FromSpreadsheetText(SpreadsheetText(c.text)), c.text) << c.text;
+        // Through a CSV line and back.
+        const CsvTable t = ParseCsv(CsvLine({SpreadsheetText(c.text), "x"}), ',');
+        ASSERT_EQ(t.Rows.size(), 1u) << c.text;
+        EXPECT_EQ(FromSpreadsheetText(t.Rows[0][0]), c.text) << c.text;
+    }
+}

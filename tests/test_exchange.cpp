@@ -7,6 +7,7 @@
 #include "print_canvas.h"
 #include "string_grid.h"
 #include "tform1.h"
+#include "tform2.h"
 #include "tform7.h"
 
 #include <QApplication>
@@ -257,7 +258,7 @@ TEST_F(Exchange, ImportFromAnotherCollectionManagersCsv)
     main().Import1->trigger();
     ImportWindow& w = *app->Import;
     ASSERT_TRUE(w.isVisible());
-    EXPECT_EQ(w.FileLabel->text(), "tellico_videos.csv: UTF-8, fields separated by commas, 5 rows.");
+    EXPECT_EQ(w.FileLabel->text(), "tellico_videos.csv: UTF-8, fields separated by commas, 4 rows below the header.");
     EXPECT_TRUE(w.HeaderBox->isChecked());
     EXPECT_EQ(w.PrimaryCombo->currentText(), "Column 1: Title");
     EXPECT_EQ(w.SecondaryCombo->currentText(), "Column 6: Original Title");
@@ -282,13 +283,65 @@ TEST_F(Exchange, ImportFromAnotherCollectionManagersCsv)
     EXPECT_EQ(cell(1, 9), "Blade Runner");  // shown at once
 }
 
+TEST_F(Exchange, FormulasGoOutAsTextAndComeBackAsTheyWere)
+{
+    select(2);
+    main().EditRecond1->trigger();
+    app->Form2->Edit1->setText("=1+1");
+    app->Form2->Edit2->setText("@SUM(A1)");
+    app->Form2->btnOKf2->click();
+    activateMain();
+    dialogs.choices.push_back(0);
+    dialogs.files.push_back(qfile("films.csv"));
+    main().Export1->trigger();
+    const std::string out = ReadBytes(file("films.csv"));
+    EXPECT_NE(out.find("\n2,'=1+1,'@SUM(A1),"), std::string::npos) << out;
+
+    dialogs.files.push_back(qfile("films.csv"));
+    main().Import1->trigger();
+    app->Import->btnImport->click();
+    // The record and its copy read back from the file, with nothing added.
+    int same = 0;
+    for (int k = 1; k < app->cat.Header.RowCount; ++k)
+        same += app->cat.Table.at(k)->PrimaryName == "=1+1" && app->cat.Table.at(k)->SecondaryName == "@SUM(A1)";
+    EXPECT_EQ(same, 2);
+}
+
+TEST_F(Exchange, TheHeaderIsNoRowAndAHostileFileIsReadOnlyInPart)
+{
+    dialogs.files.push_back(QStringLiteral(SKELVORA_TEST_DATA "/tellico_videos.csv"));
+    main().Import1->trigger();
+    ImportWindow& w = *app->Import;
+    w.HeaderBox->setChecked(false);
+    EXPECT_EQ(w.FileLabel->text(), "tellico_videos.csv: UTF-8, fields separated by commas, 5 rows.");
+    w.btnCancel->click();
+
+    // A line of commas far wider than any catalogue, and far more lines than one holds.
+    std::string hostile = std::string(3000, ',') + "\n";
+    for (int i = 0; i < CsvReader::kMaxRows + 500; ++i)
+        hostile += "x\n";
+    WriteBytes(file("hostile.csv"), hostile);
+    dialogs.files.push_back(qfile("hostile.csv"));
+    main().Import1->trigger();
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(w.PrimaryCombo->count(), CsvReader::kMaxColumns);
+    EXPECT_TRUE(w.FileLabel->text().endsWith(
+        "rows. Only the first 100000 rows are read. Cells past column 1000 are left out."))
+        << w.FileLabel->text().toStdString();
+    w.btnImport->click();
+    EXPECT_TRUE(dialogs.lastMessage()->text.endsWith(
+        "\n\nOnly the first 100000 rows of the file were read.\n\nCells past column 1000 were left out."))
+        << dialogs.lastMessage()->text.toStdString();
+    EXPECT_EQ(app->cat.RecordCount(), 1999);
+}
+
 TEST_F(Exchange, ImportRefusesWhatCannotBeStoredAndWhatDoesNotFit)
 {
     // Semicolons, the code page, a text the code page cannot hold, a lone ¤.
     WriteBytes(file("mixed.csv"), "Name;Type\r\nKolja;DVD\r\nHana;LP\r\n;\r\nA \xA4 B;CD\r\n");
     dialogs.files.push_back(qfile("mixed.csv"));
     main().Import1->trigger();
-    EXPECT_EQ(app->Import->FileLabel->text(), "mixed.csv: WINDOWS-1252, fields separated by semicolons, 5 rows.");
+    EXPECT_EQ(app->Import->FileLabel->text(), "mixed.csv: WINDOWS-1252, fields separated by semicolons, 4 rows below the header.");
     app->Import->btnImport->click();
     EXPECT_EQ(app->cat.Header.RowCount, 8);
     EXPECT_EQ(app->cat.Table.at(7)->MediaType, 7);

@@ -6,6 +6,8 @@
 #include "loan_journal.h"
 #include "tform1.h"
 
+#include <QProgressDialog>
+
 namespace skelvora {
 
 namespace {
@@ -63,8 +65,9 @@ void TForm1::Export1Click()
     const bool withDue = app.journal.status() == LoanJournal::Status::Ready;
     const std::vector<int32_t> due = withDue ? DueDatesByRow(cat, app.journal) : std::vector<int32_t>{};
     const auto titles = TitleRow();
-    std::vector<std::string> header = {"ID",       Utf8(app, titles[1]), Utf8(app, titles[2]), "Type",
-                                       "Occupier", "Rent time",          "Last occupier",      "Times lent"};
+    std::vector<std::string> header = {
+        "ID",       SpreadsheetText(Utf8(app, titles[1])), SpreadsheetText(Utf8(app, titles[2])), "Type",
+        "Occupier", "Rent time",                           "Last occupier",                       "Times lent"};
     if (withDue)
         header.push_back("Due back");
     // UTF-8 with its byte order mark, so spreadsheets read it as such.
@@ -74,14 +77,16 @@ void TForm1::Export1Click()
         if (!r || (which == 1 && !IsLent(*r)))
             continue;
         const bool lent = IsLent(*r);
-        std::vector<std::string> row = {std::to_string(r->ID),
-                                        Utf8(app, r->PrimaryName),
-                                        Utf8(app, r->SecondaryName),
-                                        MediaTypeName(r->MediaType),
-                                        lent ? Utf8(app, r->Occupier) : std::string(),
-                                        lent ? IsoMoment(r->RentTime) : std::string(),
-                                        Utf8(app, IsEmptyText(r->LastOccupier) ? std::string() : r->LastOccupier),
-                                        std::to_string(r->RentCount)};
+        // Texts a spreadsheet would run as formulas are written as text.
+        std::vector<std::string> row = {
+            std::to_string(r->ID),
+            SpreadsheetText(Utf8(app, r->PrimaryName)),
+            SpreadsheetText(Utf8(app, r->SecondaryName)),
+            MediaTypeName(r->MediaType),
+            lent ? SpreadsheetText(Utf8(app, r->Occupier)) : std::string(),
+            lent ? IsoMoment(r->RentTime) : std::string(),
+            SpreadsheetText(Utf8(app, IsEmptyText(r->LastOccupier) ? std::string() : r->LastOccupier)),
+            std::to_string(r->RentCount)};
         if (withDue)
             row.push_back(size_t(k) < due.size() ? IsoDate(due[size_t(k)]) : std::string());
         out += CsvLine(row);
@@ -98,42 +103,42 @@ void TForm1::Import1Click()
     const auto chosen = app.svc.dialogs.openFile(this, o);
     if (!chosen)
         return;
-    const std::string bytes = ReadWholeFile(KorvantApp::pathBytes(*chosen));
+    std::string bytes = ReadWholeFile(KorvantApp::pathBytes(*chosen));
     std::string_view text = bytes;
     const TextEncoding encoding = DetectEncoding(text);
     const QString name = chosen->section('/', -1);
-    CsvTable table;
+    // One look through the whole file, which a large one shows and can cancel.
+    QProgressDialog progress("Reading " + name + "...", QStringLiteral("&Cancel"), 0, 1000, this);
+    progress.setWindowTitle(QStringLiteral("Import"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    std::optional<CsvSummary> summary;
     try {
-        table = ParseCsv(text);
+        summary = SummariseCsv(text, 6, [&](size_t done, size_t total) {
+            progress.setValue(int(double(done) / double(std::max<size_t>(total, 1)) * 999));
+            return !progress.wasCanceled();
+        });
     } catch (const CsvError& e) {
         app.svc.dialogs.notify(this,
                                "Cannot import " + name + ": " + QString::fromUtf8(e.what()) + ". Nothing was imported.",
                                QStringLiteral("Import"), MsgIcon::Stop);
         return;
     }
-    if (table.Rows.empty()) {
+    progress.reset();
+    if (!summary)
+        return;  // cancelled: nothing was imported
+    if (summary->Rows == 0) {
         app.svc.dialogs.notify(this, name + " holds no rows to import.", QStringLiteral("Import"),
                                MsgIcon::Information);
         return;
     }
-    std::vector<std::vector<QString>> rows;
-    for (const auto& row : table.Rows) {
-        std::vector<QString> cells;
-        for (const std::string& cell : row)
-            cells.push_back(encoding == TextEncoding::Utf8 ? QString::fromStdString(cell) : app.ui(cell));
-        rows.push_back(std::move(cells));
-    }
-    const QString separator = table.Delimiter == ';'    ? QStringLiteral("semicolons")
-                              : table.Delimiter == '\t' ? QStringLiteral("tabs")
-                                                        : QStringLiteral("commas");
-    const QString description =
-        (encoding == TextEncoding::Utf8 ? QStringLiteral("UTF-8") : QString::fromStdString(app.svc.codePage.name())) +
-        ", fields separated by " + separator + ", " + QString::number(rows.size()) +
-        (rows.size() == 1 ? " row" : " rows") + ".";
-    app.Import->OpenFor(name, std::move(rows), table.Lines, description);
+    const size_t textBegin = size_t(text.data() - bytes.data());
+    const QString encodingName =
+        encoding == TextEncoding::Utf8 ? QStringLiteral("UTF-8") : QString::fromStdString(app.svc.codePage.name());
+    app.Import->OpenFor(name, std::move(bytes), textBegin, encoding, encodingName, std::move(*summary));
 }
 
-void TForm1::ImportRecords(const std::vector<ImportRow>& rows)
+void TForm1::ImportRecords(const std::vector<ImportRow>& rows, const QString& note)
 {
     auto& cat = app.cat;
     if (!cat.DatabaseOpen)
@@ -169,8 +174,9 @@ void TForm1::ImportRecords(const std::vector<ImportRow>& rows)
         SetFillGauge(cat.RecordCount());
         RefreshGrid();
     }
-    app.svc.dialogs.notify(this, ReportOf(imported, full, refused), QStringLiteral("Import"),
-                           refused.isEmpty() && full == 0 ? MsgIcon::Information : MsgIcon::Exclamation);
+    app.svc.dialogs.notify(this, ReportOf(imported, full, refused) + note, QStringLiteral("Import"),
+                           refused.isEmpty() && full == 0 && note.isEmpty() ? MsgIcon::Information
+                                                                            : MsgIcon::Exclamation);
 }
 
 }  // namespace skelvora

@@ -86,21 +86,28 @@ ImportWindow::ImportWindow(KorvantApp& a) : SkForm(a, QStringLiteral("Import fro
     app.reporter.connect(btnCancel, &QPushButton::clicked, this, [this] { Close(); });
 }
 
-void ImportWindow::OpenFor(const QString& fileName, std::vector<std::vector<QString>> rows, std::vector<int> lines,
-                           const QString& description)
+void ImportWindow::OpenFor(const QString& fileName, std::string bytes, size_t textBegin, TextEncoding encoding,
+                           const QString& encodingName, CsvSummary summary)
 {
-    rows_ = std::move(rows);
-    lines_ = std::move(lines);
-    FileLabel->setText(fileName + ": " + description);
-    size_t columns = 0;
-    for (const auto& r : rows_)
-        columns = std::max(columns, r.size());
-    const auto& head = rows_.front();
+    bytes_ = std::move(bytes);
+    text_ = std::string_view(bytes_).substr(std::min(textBegin, bytes_.size()));
+    encoding_ = encoding;
+    fileName_ = fileName;
+    encodingName_ = encodingName;
+    summary_ = std::move(summary);
+    first_.clear();
+    for (const auto& row : summary_.First) {
+        std::vector<QString> cells;
+        for (const std::string& cell : row)
+            cells.push_back(cellText(cell));
+        first_.push_back(std::move(cells));
+    }
+    const auto& head = first_.front();
     for (QComboBox* c : {PrimaryCombo, SecondaryCombo, TypeCombo})
         c->clear();
     SecondaryCombo->addItem(QStringLiteral("(none)"));
     TypeCombo->addItem(QStringLiteral("(none)"));
-    for (size_t i = 0; i < columns; ++i) {
+    for (size_t i = 0; i < size_t(summary_.Columns); ++i) {
         const QString name = "Column " + QString::number(i + 1) +
                              (i < head.size() && !head[i].trimmed().isEmpty() ? ": " + head[i].trimmed() : QString());
         for (QComboBox* c : {PrimaryCombo, SecondaryCombo, TypeCombo})
@@ -111,9 +118,31 @@ void ImportWindow::OpenFor(const QString& fileName, std::vector<std::vector<QStr
     ShowModeless();
 }
 
+QString ImportWindow::cellText(std::string_view cell) const
+{
+    // A cell written as text for spreadsheets ("'=1+1") is read as what it stands for.
+    cell = FromSpreadsheetText(cell);
+    return encoding_ == TextEncoding::Utf8 ? QString::fromUtf8(cell.data(), qsizetype(cell.size())) : app.ui(cell);
+}
+
+int ImportWindow::DataRows() const
+{
+    return summary_.Rows - (HeaderBox->isChecked() && summary_.Rows > 0 ? 1 : 0);
+}
+
+void ImportWindow::hideEvent(QHideEvent* event)
+{
+    // The file's bytes are not kept once the window is done with them.
+    std::string().swap(bytes_);
+    text_ = {};
+    first_.clear();
+    summary_ = {};
+    SkForm::hideEvent(event);
+}
+
 void ImportWindow::guessColumns()
 {
-    const auto& head = rows_.front();
+    const auto& head = first_.front();
     const auto titles = app.Form1->TitleRow();
     auto ours = [&](int column) { return Simplified(app.ui(titles[size_t(column)])); };
     auto find = [&](const auto& words, const QString& own) {
@@ -140,6 +169,19 @@ void ImportWindow::guessColumns()
 void ImportWindow::showPreview()
 {
     const size_t first = HeaderBox->isChecked() ? 1 : 0;
+    const int rows = DataRows();
+    const QString separator = summary_.Delimiter == ';'    ? QStringLiteral("semicolons")
+                              : summary_.Delimiter == '\t' ? QStringLiteral("tabs")
+                                                            : QStringLiteral("commas");
+    QString description = fileName_ + ": " + encodingName_ + ", fields separated by " + separator + ", " +
+                          QString::number(rows) + (rows == 1 ? " row" : " rows") +
+                          (first ? QStringLiteral(" below the header.") : QStringLiteral("."));
+    if (summary_.StoppedEarly)
+        description += " Only the first " + QString::number(CsvReader::kMaxRows) + " rows are read.";
+    if (summary_.RowsCut > 0)
+        description += " Cells past column " + QString::number(CsvReader::kMaxColumns) + " are left out.";
+    FileLabel->setText(description);
+
     const int columns = PrimaryCombo->count();
     Preview->clear();
     Preview->setColumnCount(columns);
@@ -147,10 +189,10 @@ void ImportWindow::showPreview()
     for (int c = 0; c < columns; ++c)
         headers << PrimaryCombo->itemText(c);
     Preview->setHorizontalHeaderLabels(headers);
-    const int shown = int(std::min(rows_.size() - std::min(first, rows_.size()), size_t(kPreviewRows)));
+    const int shown = int(std::min(first_.size() - std::min(first, first_.size()), size_t(kPreviewRows)));
     Preview->setRowCount(shown);
     for (int r = 0; r < shown; ++r) {
-        const auto& row = rows_[first + size_t(r)];
+        const auto& row = first_[first + size_t(r)];
         for (int c = 0; c < int(row.size()); ++c)
             Preview->setItem(r, c, new QTableWidgetItem(row[size_t(c)]));
     }
@@ -164,17 +206,20 @@ std::vector<ImportRow> ImportWindow::MappedRows() const
     const int secondary = SecondaryCombo->currentIndex() - 1;
     const int type = TypeCombo->currentIndex() - 1;
     const int other = OtherTypeCombo->currentIndex();
-    auto cell = [](const std::vector<QString>& row, int c) {
-        return c >= 0 && c < int(row.size()) ? row[size_t(c)].trimmed() : QString();
-    };
-    for (size_t i = HeaderBox->isChecked() ? 1 : 0; i < rows_.size(); ++i) {
-        const auto& row = rows_[i];
+    CsvRow row;
+    auto cell = [&](int c) { return c >= 0 && c < int(row.Cells.size()) ? cellText(row.Cells[size_t(c)]).trimmed() : QString(); };
+    // Read again as the rows are imported: only the three cells of each are kept.
+    CsvReader reader(text_, summary_.Delimiter);
+    if (HeaderBox->isChecked())
+        reader.next(row);
+    out.reserve(size_t(std::max(DataRows(), 0)));
+    while (reader.next(row)) {
         ImportRow r;
-        r.Line = lines_[i];
-        r.Primary = cell(row, primary);
-        r.Secondary = cell(row, secondary);
-        r.MediaType = MediaTypeOf(cell(row, type), other);
-        out.push_back(r);
+        r.Line = row.Line;
+        r.Primary = cell(primary);
+        r.Secondary = cell(secondary);
+        r.MediaType = MediaTypeOf(cell(type), other);
+        out.push_back(std::move(r));
     }
     return out;
 }
@@ -182,8 +227,13 @@ std::vector<ImportRow> ImportWindow::MappedRows() const
 void ImportWindow::btnImportClick()
 {
     const auto rows = MappedRows();
+    QString note;
+    if (summary_.StoppedEarly)
+        note += "\n\nOnly the first " + QString::number(CsvReader::kMaxRows) + " rows of the file were read.";
+    if (summary_.RowsCut > 0)
+        note += "\n\nCells past column " + QString::number(CsvReader::kMaxColumns) + " were left out.";
     Close();
-    app.Form1->ImportRecords(rows);
+    app.Form1->ImportRecords(rows, note);
 }
 
 }  // namespace skelvora

@@ -28,9 +28,11 @@ class ImportWindow : public SkForm {
 public:
     explicit ImportWindow(KorvantApp& app);
 
-    // The file read and parsed; texts already in Unicode.
-    void OpenFor(const QString& fileName, std::vector<std::vector<QString>> rows, std::vector<int> lines,
-                 const QString& description);
+    // The file read and looked through once: its bytes (text begins at
+    // textBegin, after any byte order mark), how they are encoded, and what
+    // the look found. The rows are read again only as they are imported.
+    void OpenFor(const QString& fileName, std::string bytes, size_t textBegin, TextEncoding encoding,
+                 const QString& encodingName, CsvSummary summary);
     // The rows as the mapping makes them, the header left out.
     std::vector<ImportRow> MappedRows() const;
     void btnImportClick();
@@ -44,11 +46,20 @@ public:
     // What a type text means: our names, the record window's, and the usual words.
     static int MediaTypeOf(const QString& text, int otherwise);
 
+    // Rows below the header that the file has (or the most that are read).
+    int DataRows() const;
+
 private:
     void guessColumns();
     void showPreview();
-    std::vector<std::vector<QString>> rows_;
-    std::vector<int> lines_;
+    void hideEvent(QHideEvent* event) override;
+    QString cellText(std::string_view cell) const;
+    std::string bytes_;
+    std::string_view text_;
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    QString fileName_, encodingName_;
+    CsvSummary summary_;
+    std::vector<std::vector<QString>> first_;  // the first rows, for the names and the preview
 };
 
 }  // namespace skelvora

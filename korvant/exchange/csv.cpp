@@ -1,5 +1,6 @@
 #include "csv.h"
 
+#include <algorithm>
 #include <array>
 
 namespace skelvora {
@@ -63,84 +64,133 @@ TextEncoding DetectEncoding(std::string_view& text)
     return ValidUtf8(text) ? TextEncoding::Utf8 : TextEncoding::CodePage;
 }
 
-CsvTable ParseCsv(std::string_view text, char delimiter)
+CsvReader::CsvReader(std::string_view text, char delimiter)
+    : text_(text), delimiter_(delimiter ? delimiter : GuessDelimiter(text))
 {
-    CsvTable table;
-    table.Delimiter = delimiter ? delimiter : GuessDelimiter(text);
-    const char d = table.Delimiter;
-    int line = 1;
-    size_t i = 0;
-    std::vector<std::string> row;
-    std::string field;
-    int rowLine = 1;
-    bool rowHasContent = false;
-    bool atFieldStart = true;
-    auto endRow = [&] {
-        row.push_back(std::move(field));
-        field.clear();
-        // An empty line is no row.
-        if (rowHasContent || row.size() > 1) {
-            table.Rows.push_back(std::move(row));
-            table.Lines.push_back(rowLine);
+}
+
+bool CsvReader::next(CsvRow& row)
+{
+    const char d = delimiter_;
+    for (;;) {
+        row.Cells.clear();
+        row.Unquoted.clear();
+        if (i_ >= text_.size())
+            return false;
+        if (rows_ >= kMaxRows) {
+            stoppedEarly_ = true;
+            return false;
         }
-        row.clear();
-        rowHasContent = false;
-        atFieldStart = true;
-    };
-    while (i < text.size()) {
-        const char c = text[i];
-        if (IsBinary((unsigned char)c))
-            throw CsvError(line, "it holds binary data, not text");
-        if (c == '"' && atFieldStart) {
-            // A quoted field: to the closing quote, "" being one quote.
-            const int opened = line;
-            ++i;
-            for (;;) {
-                if (i >= text.size())
-                    throw CsvError(opened, "a quoted field is not closed");
-                const char q = text[i];
-                if (IsBinary((unsigned char)q))
-                    throw CsvError(line, "it holds binary data, not text");
-                if (q == '"') {
-                    if (i + 1 < text.size() && text[i + 1] == '"') {
-                        field += '"';
-                        i += 2;
+        row.Line = line_;
+        bool content = false;
+        bool cut = false;
+        // Cells past the limit are read over, not kept.
+        auto keep = [&](std::string_view cell) {
+            if (int(row.Cells.size()) < kMaxColumns)
+                row.Cells.push_back(cell);
+            else
+                cut = true;
+        };
+        bool rowEnded = false;
+        while (!rowEnded) {
+            // One cell, from i_ to its delimiter or line end.
+            if (i_ < text_.size() && text_[i_] == '"') {
+                const int opened = line_;
+                const size_t begin = ++i_;
+                bool doubled = false;
+                for (;; ++i_) {
+                    if (i_ >= text_.size())
+                        throw CsvError(opened, "a quoted field is not closed");
+                    const char q = text_[i_];
+                    if (IsBinary((unsigned char)q))
+                        throw CsvError(line_, "it holds binary data, not text");
+                    if (q == '\n')
+                        ++line_;
+                    if (q != '"')
+                        continue;
+                    if (i_ + 1 < text_.size() && text_[i_ + 1] == '"') {
+                        doubled = true;
+                        ++i_;
                         continue;
                     }
-                    ++i;
                     break;
                 }
-                line += q == '\n';
-                field += q;
-                ++i;
+                std::string_view cell = text_.substr(begin, i_ - begin);
+                ++i_;
+                if (doubled && int(row.Cells.size()) < kMaxColumns) {
+                    std::string& own = row.Unquoted.emplace_back();
+                    own.reserve(cell.size());
+                    for (size_t k = 0; k < cell.size(); ++k) {
+                        own += cell[k];
+                        k += cell[k] == '"';
+                    }
+                    cell = own;
+                }
+                keep(cell);
+                content = true;
+                if (i_ < text_.size() && text_[i_] != d && text_[i_] != '\r' && text_[i_] != '\n')
+                    throw CsvError(line_, "text follows a quoted field");
+            } else {
+                const size_t begin = i_;
+                while (i_ < text_.size() && text_[i_] != d && text_[i_] != '\r' && text_[i_] != '\n') {
+                    if (IsBinary((unsigned char)text_[i_]))
+                        throw CsvError(line_, "it holds binary data, not text");
+                    ++i_;
+                }
+                content = content || i_ > begin;
+                keep(text_.substr(begin, i_ - begin));
             }
-            rowHasContent = true;
-            atFieldStart = false;
-            if (i < text.size() && text[i] != d && text[i] != '\r' && text[i] != '\n')
-                throw CsvError(line, "text follows a quoted field");
-            continue;
+            if (i_ < text_.size() && text_[i_] == d) {
+                ++i_;
+                continue;
+            }
+            // The end of the line, or of the text.
+            if (i_ < text_.size())
+                i_ += text_[i_] == '\r' && i_ + 1 < text_.size() && text_[i_ + 1] == '\n' ? 2 : 1;
+            ++line_;
+            rowEnded = true;
         }
-        if (c == d) {
-            row.push_back(std::move(field));
-            field.clear();
-            atFieldStart = true;
-            ++i;
-            continue;
+        // An empty line is no row.
+        if (content || row.Cells.size() > 1) {
+            ++rows_;
+            rowsCut_ += cut;
+            return true;
         }
-        if (c == '\r' || c == '\n') {
-            endRow();
-            i += c == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
-            ++line;
-            rowLine = line;
-            continue;
-        }
-        field += c;
-        rowHasContent = true;
-        atFieldStart = false;
-        ++i;
     }
-    if (!field.empty() || !row.empty() || rowHasContent)
-        endRow();
+}
+
+std::optional<CsvSummary> SummariseCsv(std::string_view text, size_t keep,
+                                       const std::function<bool(size_t, size_t)>& progress)
+{
+    CsvReader reader(text);
+    CsvSummary out;
+    out.Delimiter = reader.delimiter();
+    CsvRow row;
+    while (reader.next(row)) {
+        ++out.Rows;
+        out.Columns = std::max(out.Columns, int(row.Cells.size()));
+        if (out.First.size() < keep) {
+            out.First.emplace_back(row.Cells.begin(), row.Cells.end());
+            out.FirstLines.push_back(row.Line);
+        }
+        if (out.Rows % 4096 == 0 && !progress(reader.position(), text.size()))
+            return std::nullopt;
+    }
+    out.StoppedEarly = reader.stoppedEarly();
+    out.RowsCut = reader.rowsCut();
+    return out;
+}
+
+CsvTable ParseCsv(std::string_view text, char delimiter)
+{
+    CsvReader reader(text, delimiter);
+    CsvTable table;
+    table.Delimiter = reader.delimiter();
+    CsvRow row;
+    while (reader.next(row)) {
+        table.Rows.emplace_back(row.Cells.begin(), row.Cells.end());
+        table.Lines.push_back(row.Line);
+    }
     return table;
 }
 
@@ -166,6 +216,40 @@ std::string CsvLine(const std::vector<std::string>& fields, char delimiter)
         out += '"';
     }
     return out + "\r\n";
+}
+
+}  // namespace skelvora
+
+namespace skelvora {
+
+namespace {
+
+bool StartsAFormula(char c)
+{
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+// Apostrophes, then a sign that starts a formula.
+bool GuardedShape(std::string_view text)
+{
+    const size_t quotes = text.find_first_not_of('\'');
+    return quotes != std::string_view::npos && StartsAFormula(text[quotes]);
+}
+
+}  // namespace
+
+std::string SpreadsheetText(std::string_view text)
+{
+    if (GuardedShape(text))
+        return "'" + std::string(text);
+    return std::string(text);
+}
+
+std::string_view FromSpreadsheetText(std::string_view cell)
+{
+    if (cell.size() > 1 && cell[0] == '\'' && GuardedShape(cell.substr(1)))
+        cell.remove_prefix(1);
+    return cell;
 }
 
 }  // namespace skelvora

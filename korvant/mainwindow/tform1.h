@@ -146,7 +146,8 @@ public:
     void Export1Click();
     // The import's rows, added as records as Add adds them; a report says
     // what came in and what did not.
-    void ImportRecords(const std::vector<ImportRow>& rows);
+    // note: what the report adds about the file (rows or cells not read).
+    void ImportRecords(const std::vector<ImportRow>& rows, const QString& note = {});
     void PrintSetup1Click();
     void Settings1Click();
     // Undo, redo and backups.
