@@ -6,6 +6,7 @@
 // (--startup-probe) and over an idle period (--idle).
 #include "catalogue.h"
 #include "catalogue_file.h"
+#include "csv.h"
 #include "korvant_app.h"
 #include "korvant_application.h"
 #include "korvant_main.h"
@@ -35,6 +36,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace skelvora;
@@ -327,6 +329,44 @@ int RunProgram(int argc, char** argv, const std::function<void()>& then)
     });
 }
 
+// What an import of the file at path costs, as the import does it: read
+// whole, looked through once, then read again with the three mapped cells
+// of each row made texts. Prints the milliseconds and the peak memory.
+int CsvImport(const char* path)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const FileError&) {
+        std::printf("refused\n");
+        return 0;
+    }
+    std::string_view text = bytes;
+    DetectEncoding(text);
+    size_t rows = 0;
+    try {
+        const auto summary = SummariseCsv(text, 6, [](size_t, size_t) { return true; });
+        CsvReader reader(text, summary->Delimiter);
+        CsvRow row;
+        std::vector<QString> kept;
+        while (reader.next(row)) {
+            for (size_t c = 0; c < 3; ++c)
+                kept.push_back(c < row.Cells.size() ? QString::fromUtf8(row.Cells[c].data(), qsizetype(row.Cells[c].size()))
+                                                    : QString());
+            ++rows;
+        }
+    } catch (const CsvError&) {
+        std::printf("refused\n");
+        return 0;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.1f %ld %zu\n", ms, long(usage.ru_maxrss), rows);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -361,6 +401,8 @@ int main(int argc, char** argv)
         window.showMaximized();
         return application.exec();
     }
+    if (mode == "--csv-import" && argc > 2)
+        return CsvImport(argv[2]);
     if (mode == "--startup-probe")
         return RunProgram(argc, argv, [] { _exit(0); });
     if (mode == "--idle" && argc > 2) {
@@ -376,6 +418,6 @@ int main(int argc, char** argv)
     }
     std::fprintf(stderr,
                  "usage: korvant_bench --write-catalogue PATH RECORDS | --write-journal CATALOGUE LOANS |\n"
-                 "       --startup-probe | --idle SECONDS | --count MEASURE CATALOGUE | --time MEASURE CATALOGUE\n");
+                 "       --csv-import FILE | --startup-probe | --idle SECONDS | --count MEASURE CATALOGUE | --time MEASURE CATALOGUE\n");
     return 2;
 }

@@ -79,6 +79,22 @@ for p in empty almost full; do
     --collect-atstart=no --toggle-collect=skelvora_idle_phase "$bench" --idle 10)" "" "" ""
 done
 
+# Hostile CSV files of 60 MB, well under the 64 MiB a file may have: one
+# line of commas, and one-character lines. Read, or refused, in bounded
+# time and memory.
+python3 - "$work" <<'PY'
+import sys
+with open(sys.argv[1] + "/commas.csv", "w") as f:
+    f.write("," * 60_000_000 + "\n")
+with open(sys.argv[1] + "/lines.csv", "w") as f:
+    f.write("x\n" * 30_000_000)
+PY
+for f in commas lines; do
+  read -r ms kb _ < <("$bench" --csv-import "$work/$f.csv")
+  row "csv-$f" "$kb" "$ms" "" ""
+done
+rm -f "$work"/commas.csv "$work"/lines.csv
+
 # A real Korvant, idle with the full catalogue and its 20 000 loans: the
 # CPU it uses over 10 s and its peak memory.
 SKELVORA_REGISTRY="$work/profile-loans/registry.reg" SKELVORA_HOME="$work/profile-loans" "$korvant" >/dev/null 2>&1 &
@@ -134,6 +150,10 @@ line("open: what a journal of 20 000 loans adds", mi(i("journal-open")), f"{t('j
      t("journal-open") <= 20)
 line("save: what 1999 changed loans add", mi(i("journal-save")), f"{t('journal-save'):.2f} ms", "≤ 20 ms",
      t("journal-save") <= 20)
+for key, what in (("csv-commas", "import a 60 MB CSV of one line of commas"),
+                  ("csv-lines", "import a 60 MB CSV of one-character lines")):
+    mib = i(key) / 1024
+    line(what, f"{mib:.0f} MiB peak", f"{t(key):.0f} ms", "≤ 2 s and 200 MiB", t(key) <= 2000 and mib <= 200)
 mib = i("memory") / 1024
 line("peak memory, full catalogue and 20 000 loans", f"{mib:.1f} MiB", "", "≤ 40 MiB", mib <= 40)
 

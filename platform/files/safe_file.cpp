@@ -323,8 +323,10 @@ std::string ReadWholeFile(const std::string& path, FileIdentity* identity)
     if (identity)
         *identity = IdentityFrom(st);
 
+    // One byte more than its size, so that the end is seen without growing
+    // the buffer (which would double what a large file takes).
     std::string out;
-    out.resize(size_t(st.st_size));
+    out.resize(size_t(st.st_size) + 1);
     size_t done = 0;
     for (;;) {
         if (done == out.size()) {
