@@ -118,6 +118,21 @@ TEST_F(DueDates, TheRentDialogOffersTheDefaultLoanPeriod)
     rent().btnOKf3->click();
     EXPECT_EQ(app->journal.OpenLoans()[1].DueDate, 0);
     EXPECT_EQ(app->cat.Table.at(2)->Occupier, "Bob");  // the rent itself as always
+
+    // No day before the loan, and none after the last the journal can hold.
+    app->settings.LoanPeriod = 14;
+    activateMain();
+    select(3);
+    main().Rent1->trigger();
+    for (const auto& [typed, kept] : {std::pair{QDate(2150, 1, 1), QDate(2099, 12, 31)},
+                                      std::pair{QDate(2026, 12, 1), QDate(2026, 12, 11)},
+                                      std::pair{QDate(2099, 12, 31), QDate(2099, 12, 31)}}) {
+        rent().DueDateEdit->setDate(typed);
+        EXPECT_EQ(rent().DueDateEdit->date(), kept) << typed.toString().toStdString();
+    }
+    rent().ComboBox1->setEditText("Ann");
+    rent().btnOKf3->click();
+    EXPECT_EQ(app->journal.OpenLoans()[2].DueDate, PackMoment({2099, 12, 31, 0, 0, 0}));
 }
 
 TEST_F(DueDates, OverdueItemsAreMarkedListedAndAnnounced)

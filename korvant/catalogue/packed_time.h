@@ -26,6 +26,8 @@ struct LocaleNames {
 };
 
 // DOS time-stamp layout; years outside 1980..2099 give 0.
+constexpr int kFirstPackedYear = 1980;
+constexpr int kLastPackedYear = 2099;
 int32_t PackMoment(const Moment& m);
 // Throws InvalidMoment when the fields form no valid date or time.
 Moment UnpackMoment(int32_t packed);

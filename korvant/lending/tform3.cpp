@@ -168,7 +168,10 @@ void TForm3::OpenForRent(TCD& record)
     // Due back after the default loan period, counted from today.
     const Moment now = app.svc.clock.now();
     const int period = std::max(0, app.settings.LoanPeriod);
-    const Moment due = FromDayNumber(DayNumber(now) + period);
+    // A due date is a day from the loan's own to the last the journal's
+    // moments can hold (2099).
+    DueDateEdit->setDateRange(QDate(now.Year, now.Month, now.Day), QDate(kLastPackedYear, 12, 31));
+    const Moment due = FromDayNumber(std::min(DayNumber(now) + period, DayNumber({kLastPackedYear, 12, 31, 0, 0, 0})));
     DueDateEdit->setDate(QDate(due.Year, due.Month, due.Day));
     NoDueDateBox->setChecked(period == 0);
     DueDateEdit->setEnabled(period != 0);
