@@ -401,6 +401,8 @@ TEST_F(PdfPrinting, CatalogueListLandsWhereTheLayoutPutsIt)
     expectAt("ID", 180, 300);
     expectAt(QString::fromUtf8("Amélie"), 400, 450);
     expectAt("Second", 2150, 600);
+    // The moment of printing is there whole, seconds included.
+    EXPECT_TRUE(html.contains(">14:05:07</word>")) << html.toStdString();
     double x = 0, y = 0;
     ASSERT_TRUE(wordAt("Page", x, y));
     EXPECT_NEAR(y, paint.top() + (paint.height() * 600 / 72 - 320) * 72.0 / 600, 4.0);

@@ -102,7 +102,11 @@ void QtPrintCanvas::fitFont(int lineHeight, const QString& sample, int width)
 
 QString QtPrintCanvas::elided(const QString& text, int width) const
 {
-    return painter_ ? painter_->fontMetrics().elidedText(text, Qt::ElideRight, width) : text;
+    // A text measured to fit is never cut: elidedText measures a little
+    // differently from horizontalAdvance, and cut a date placed by its width.
+    if (!painter_ || textWidth(text) <= width)
+        return text;
+    return painter_->fontMetrics().elidedText(text, Qt::ElideRight, width);
 }
 
 }  // namespace skelvora
