@@ -352,8 +352,9 @@ int CsvImport(const char* path)
         std::vector<QString> kept;
         while (reader.next(row)) {
             for (size_t c = 0; c < 3; ++c)
-                kept.push_back(c < row.Cells.size() ? QString::fromUtf8(row.Cells[c].data(), qsizetype(row.Cells[c].size()))
-                                                    : QString());
+                kept.push_back(c < row.Cells.size()
+                                   ? QString::fromUtf8(row.Cells[c].data(), qsizetype(row.Cells[c].size()))
+                                   : QString());
             ++rows;
         }
     } catch (const CsvError&) {
@@ -416,8 +417,8 @@ int main(int argc, char** argv)
         KorvantApplication application(argc, argv);
         return CountOrTime(mode == "--count", argv[2], argv[3]);
     }
-    std::fprintf(stderr,
-                 "usage: korvant_bench --write-catalogue PATH RECORDS | --write-journal CATALOGUE LOANS |\n"
-                 "       --csv-import FILE | --startup-probe | --idle SECONDS | --count MEASURE CATALOGUE | --time MEASURE CATALOGUE\n");
+    std::fprintf(stderr, "usage: korvant_bench --write-catalogue PATH RECORDS | --write-journal CATALOGUE LOANS |\n"
+                         "       --csv-import FILE | --startup-probe | --idle SECONDS | --count MEASURE CATALOGUE | "
+                         "--time MEASURE CATALOGUE\n");
     return 2;
 }

@@ -124,9 +124,9 @@ TEST_F(DueDates, TheRentDialogOffersTheDefaultLoanPeriod)
     activateMain();
     select(3);
     main().Rent1->trigger();
-    for (const auto& [typed, kept] : {std::pair{QDate(2150, 1, 1), QDate(2099, 12, 31)},
-                                      std::pair{QDate(2026, 12, 1), QDate(2026, 12, 11)},
-                                      std::pair{QDate(2099, 12, 31), QDate(2099, 12, 31)}}) {
+    for (const auto& [typed, kept] :
+         {std::pair{QDate(2150, 1, 1), QDate(2099, 12, 31)}, std::pair{QDate(2026, 12, 1), QDate(2026, 12, 11)},
+          std::pair{QDate(2099, 12, 31), QDate(2099, 12, 31)}}) {
         rent().DueDateEdit->setDate(typed);
         EXPECT_EQ(rent().DueDateEdit->date(), kept) << typed.toString().toStdString();
     }

@@ -325,8 +325,8 @@ TEST_F(Exchange, TheHeaderIsNoRowAndAHostileFileIsReadOnlyInPart)
     main().Import1->trigger();
     ASSERT_TRUE(w.isVisible());
     EXPECT_EQ(w.PrimaryCombo->count(), CsvReader::kMaxColumns);
-    EXPECT_TRUE(w.FileLabel->text().endsWith(
-        "rows. Only the first 100000 rows are read. Cells past column 1000 are left out."))
+    EXPECT_TRUE(
+        w.FileLabel->text().endsWith("rows. Only the first 100000 rows are read. Cells past column 1000 are left out."))
         << w.FileLabel->text().toStdString();
     w.btnImport->click();
     EXPECT_TRUE(dialogs.lastMessage()->text.endsWith(
@@ -341,7 +341,8 @@ TEST_F(Exchange, ImportRefusesWhatCannotBeStoredAndWhatDoesNotFit)
     WriteBytes(file("mixed.csv"), "Name;Type\r\nKolja;DVD\r\nHana;LP\r\n;\r\nA \xA4 B;CD\r\n");
     dialogs.files.push_back(qfile("mixed.csv"));
     main().Import1->trigger();
-    EXPECT_EQ(app->Import->FileLabel->text(), "mixed.csv: WINDOWS-1252, fields separated by semicolons, 4 rows below the header.");
+    EXPECT_EQ(app->Import->FileLabel->text(),
+              "mixed.csv: WINDOWS-1252, fields separated by semicolons, 4 rows below the header.");
     app->Import->btnImport->click();
     EXPECT_EQ(app->cat.Header.RowCount, 8);
     EXPECT_EQ(app->cat.Table.at(7)->MediaType, 7);

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -270,8 +271,8 @@ TEST(LoanJournal, AJournalDeletedOrReplacedWhileOpenIsWrittenWholeAgain)
     s.cat.Lend(s.row(4), "Eva", kFriday);
     s.journal.Commit(path);
     const std::vector<std::string> expected{"1 Eva 2026-12-07T10:00:00 rent returned 2026-12-11T18:30:00",
-                                            "2 Bob 2026-12-07T10:00:00 rent out",
-                                            "3 Ann 2026-12-11T18:30:00 rent out", "4 Eva 2026-12-11T18:30:00 rent out"};
+                                            "2 Bob 2026-12-07T10:00:00 rent out", "3 Ann 2026-12-11T18:30:00 rent out",
+                                            "4 Eva 2026-12-11T18:30:00 rent out"};
     EXPECT_EQ(Describe(s.journal.AllLoans()), expected);
 
     // Replaced by an older copy (another program put it back): written again too.
@@ -514,4 +515,21 @@ TEST(LoanJournal, MomentsInTheFileAreIsoTexts)
     EXPECT_EQ(PackedFromIso("2026-12-03"), PackMoment({2026, 12, 3, 0, 0, 0}));
     for (const char* bad : {"", "2026-13-01", "2026-02-30", "2026-12-03T25:00:00", "x026-12-03", "2026/12/03"})
         EXPECT_EQ(PackedFromIso(bad), 0) << bad;
+}
+
+TEST(SqliteDatabase, AMovedDatabaseStillNamesItsFile)
+{
+    TempDir dir;
+    const std::string path = dir.file("borrowers.db");
+    std::optional<SqliteDatabase> held;
+    {
+        SqliteDatabase db(path, SqliteDatabase::Mode::Create, "the borrower details");
+        held.emplace(std::move(db));
+    }
+    try {
+        held->exec("SELECT * FROM no_such_table");
+        ADD_FAILURE() << "a statement on no table ran";
+    } catch (const JournalError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot use the borrower details " + path + ": ", 0), 0u) << e.what();
+    }
 }

@@ -3,7 +3,9 @@
 #include "backups.h"
 #include "catalogue_file.h"
 #include "import_window.h"
+#include "loan_journal.h"
 #include "restore_window.h"
+#include "safe_file.h"
 #include "string_grid.h"
 #include "tform1.h"
 #include "tform2.h"
@@ -22,9 +24,12 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <sys/stat.h>
 
 using namespace skelvora;
 using testsupport::ReadBytes;
@@ -327,4 +332,106 @@ TEST_F(Backups, TheSettingsSayHowManyAndNoneMeansNone)
     main().ByOrigName1->trigger();
     main().Save1->trigger();
     EXPECT_FALSE(std::filesystem::exists(BackupFolderFor(file("films.fmd"))));
+}
+
+namespace {
+
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void SetSaved(const std::string& path, int year, int month, int day, int hour, int minute)
+{
+    struct tm t {};
+    t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day, t.tm_hour = hour, t.tm_min = minute;
+    t.tm_isdst = -1;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {std::mktime(&t), 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+}  // namespace
+
+TEST_F(Backups, RestoreOffersWholeBackupsOnlyAndShowsWhenEachWasSaved)
+{
+    const std::string folder = BackupFolderFor(file("films.fmd")) + "/";
+    std::filesystem::create_directories(folder);
+    const std::string whole = ReadBytes(file("films.fmd"));
+    WriteBytes(folder + "films 2026-12-01 10.00.00.fmd", whole);
+    SetSaved(folder + "films 2026-12-01 10.00.00.fmd", 2026, 11, 30, 8, 15);
+    WriteBytes(folder + "films 2026-12-02 10.00.00.fmd", whole.substr(0, whole.size() - 20));  // cut short
+    WriteBytes(folder + "films 2026-12-03 10.00.00.fmd", whole);
+    WriteBytes(folder + "films 2026-12-03 10.00.00.fmd.loans", std::string(4096, 'U'));  // a damaged journal
+
+    main().RestoreBackup1->trigger();
+    ASSERT_EQ(restore().List->rowCount(), 3);
+    // Newest first; the time is when the kept version was saved.
+    EXPECT_EQ(restore().List->item(2, 0)->text(), "2026-11-30 08:15:00");
+    EXPECT_EQ(restore().List->item(2, 1)->text(), "3");
+    EXPECT_EQ(restore().List->item(1, 1)->text(), "cannot be read");
+    EXPECT_TRUE(restore().List->item(1, 1)->toolTip().contains("it ends before its last record"));
+    EXPECT_EQ(restore().List->item(1, 0)->flags(), Qt::NoItemFlags);
+    EXPECT_EQ(restore().List->item(0, 2)->text(), "1 (loan history damaged)");
+
+    // Only its catalogue can come back; the user is asked first.
+    restore().List->selectRow(0);
+    dialogs.answers.push_back(MsgAnswer::No);
+    restore().btnRestore->click();
+    EXPECT_TRUE(restore().isVisible());
+    EXPECT_FALSE(app->cat.Modified);
+    EXPECT_TRUE(
+        dialogs.lastMessage()->text.endsWith("Restore the catalogue of this backup and keep today's loan history?"));
+    dialogs.answers.push_back(MsgAnswer::Yes);
+    restore().btnRestore->click();
+    EXPECT_FALSE(restore().isVisible());
+    EXPECT_TRUE(app->cat.Modified);
+    // Today's journal goes on: a loan made now is kept with the next save.
+    EXPECT_EQ(app->journal.status(), LoanJournal::Status::Ready);
+    activateMain();
+    select(2);
+    main().Rent1->trigger();
+    app->Form3->ComboBox1->setEditText("Ann");
+    app->Form3->btnOKf3->click();
+    activateMain();
+    main().Save1->trigger();
+    EXPECT_EQ(app->journal.LoansOf(2).size(), 1u);
+    EXPECT_EQ(ReadBytes(folder + "films 2026-12-03 10.00.00.fmd.loans"), std::string(4096, 'U'));
+}
+
+TEST_F(Backups, AFailedSaveLeavesTheBackupsAsTheyWereAndFewerToKeepPrunesAtOnce)
+{
+    for (int save = 1; save <= 5; ++save) {
+        advance(1);
+        select(3);
+        main().EditRecond1->trigger();
+        app->Form2->Edit1->setText(QString("Brazil %1").arg(save));
+        app->Form2->btnOKf2->click();
+        activateMain();
+        main().Save1->trigger();
+    }
+    const std::string folder = BackupFolderFor(file("films.fmd"));
+    const auto five = Names(folder);
+    const auto listed = ListBackups(file("films.fmd"));
+    ASSERT_EQ(listed.size(), 5u);
+
+    // The disk is full: nothing is kept, nothing is pruned.
+    advance(1);
+    main().ByOrigName1->trigger();
+    SetWriteFaultsForTesting({.failAfterBytes = 10});
+    main().Save1->trigger();
+    SetWriteFaultsForTesting({});
+    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_EQ(Names(folder), five);
+
+    main().Settings1->trigger();
+    app->Form6->BackupsEdit->setValue(2);
+    app->Form6->btnOKf6->click();
+    const auto kept = ListBackups(file("films.fmd"));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0], listed[3]);  // the newest two stay
+    EXPECT_EQ(kept[1], listed[4]);
 }

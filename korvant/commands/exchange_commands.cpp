@@ -65,9 +65,14 @@ void TForm1::Export1Click()
     const bool withDue = app.journal.status() == LoanJournal::Status::Ready;
     const std::vector<int32_t> due = withDue ? DueDatesByRow(cat, app.journal) : std::vector<int32_t>{};
     const auto titles = TitleRow();
-    std::vector<std::string> header = {
-        "ID",       SpreadsheetText(Utf8(app, titles[1])), SpreadsheetText(Utf8(app, titles[2])), "Type",
-        "Occupier", "Rent time",                           "Last occupier",                       "Times lent"};
+    std::vector<std::string> header = {"ID",
+                                       SpreadsheetText(Utf8(app, titles[1])),
+                                       SpreadsheetText(Utf8(app, titles[2])),
+                                       "Type",
+                                       "Occupier",
+                                       "Rent time",
+                                       "Last occupier",
+                                       "Times lent"};
     if (withDue)
         header.push_back("Due back");
     // UTF-8 with its byte order mark, so spreadsheets read it as such.

@@ -172,7 +172,7 @@ void ImportWindow::showPreview()
     const int rows = DataRows();
     const QString separator = summary_.Delimiter == ';'    ? QStringLiteral("semicolons")
                               : summary_.Delimiter == '\t' ? QStringLiteral("tabs")
-                                                            : QStringLiteral("commas");
+                                                           : QStringLiteral("commas");
     QString description = fileName_ + ": " + encodingName_ + ", fields separated by " + separator + ", " +
                           QString::number(rows) + (rows == 1 ? " row" : " rows") +
                           (first ? QStringLiteral(" below the header.") : QStringLiteral("."));
@@ -207,7 +207,9 @@ std::vector<ImportRow> ImportWindow::MappedRows() const
     const int type = TypeCombo->currentIndex() - 1;
     const int other = OtherTypeCombo->currentIndex();
     CsvRow row;
-    auto cell = [&](int c) { return c >= 0 && c < int(row.Cells.size()) ? cellText(row.Cells[size_t(c)]).trimmed() : QString(); };
+    auto cell = [&](int c) {
+        return c >= 0 && c < int(row.Cells.size()) ? cellText(row.Cells[size_t(c)]).trimmed() : QString();
+    };
     // Read again as the rows are imported: only the three cells of each are kept.
     CsvReader reader(text_, summary_.Delimiter);
     if (HeaderBox->isChecked())
