@@ -11,10 +11,10 @@
 #include "korvant_application.h"
 #include "korvant_main.h"
 #include "loan_journal.h"
+#include "main_window.h"
 #include "safe_file.h"
 #include "scripted_dialogs.h"
 #include "string_grid.h"
-#include "tform1.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "app_fixture.h"
 #include "catalogue_file.h"
-#include "tform1.h"
-#include "tform3.h"
+#include "main_window.h"
+#include "rent_dialog.h"
 
 #include <QTimer>
 

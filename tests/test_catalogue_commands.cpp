@@ -1,9 +1,9 @@
 #include "app_fixture.h"
 #include "catalogue.h"
 #include "catalogue_file.h"
-#include "tform1.h"
-#include "tform2.h"
-#include "tform8.h"
+#include "main_window.h"
+#include "new_catalogue_dialog.h"
+#include "record_dialog.h"
 
 #include <QButtonGroup>
 #include <QLabel>

@@ -5,14 +5,14 @@
 #include "borrower_book.h"
 #include "borrower_window.h"
 #include "icalendar.h"
+#include "lent_list_window.h"
+#include "main_window.h"
 #include "overdue.h"
 #include "print_canvas.h"
+#include "record_info_window.h"
+#include "rent_dialog.h"
+#include "settings_dialog.h"
 #include "string_grid.h"
-#include "tform1.h"
-#include "tform11.h"
-#include "tform3.h"
-#include "tform4.h"
-#include "tform6.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,11 +4,11 @@
 #include "catalogue_file.h"
 #include "find_bar.h"
 #include "import_window.h"
+#include "main_window.h"
 #include "print_canvas.h"
+#include "print_list_dialog.h"
+#include "record_dialog.h"
 #include "string_grid.h"
-#include "tform1.h"
-#include "tform2.h"
-#include "tform7.h"
 
 #include <QApplication>
 #include <QCheckBox>

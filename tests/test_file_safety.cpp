@@ -2,13 +2,13 @@
 // a catalogue another program rewrote, and paths that name no plain file.
 #include "app_fixture.h"
 #include "catalogue_file.h"
+#include "main_window.h"
 #include "occupier_file.h"
+#include "record_dialog.h"
 #include "registry_store.h"
+#include "rent_dialog.h"
+#include "return_dialog.h"
 #include "safe_file.h"
-#include "tform1.h"
-#include "tform10.h"
-#include "tform2.h"
-#include "tform3.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "app_fixture.h"
 #include "catalogue.h"
 #include "catalogue_file.h"
+#include "lent_list_window.h"
+#include "main_window.h"
+#include "record_dialog.h"
+#include "rent_dialog.h"
+#include "return_dialog.h"
 #include "string_grid.h"
-#include "tform1.h"
-#include "tform10.h"
-#include "tform2.h"
-#include "tform3.h"
-#include "tform4.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -5,11 +5,11 @@
 #include "catalogue_file.h"
 #include "lending_figures.h"
 #include "loan_history.h"
-#include "tform1.h"
-#include "tform10.h"
-#include "tform11.h"
-#include "tform3.h"
-#include "tform9.h"
+#include "main_window.h"
+#include "properties_window.h"
+#include "record_info_window.h"
+#include "rent_dialog.h"
+#include "return_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "about_box.h"
 #include "app_fixture.h"
+#include "main_window.h"
+#include "properties_window.h"
+#include "record_dialog.h"
+#include "rent_dialog.h"
 #include "safe_file.h"
-#include "tform1.h"
-#include "tform2.h"
-#include "tform3.h"
-#include "tform6.h"
-#include "tform9.h"
+#include "settings_dialog.h"
 
 #include "x11_title.h"
 #include <QAction>

@@ -1,10 +1,10 @@
 #include "app_fixture.h"
+#include "lent_list_window.h"
+#include "main_window.h"
 #include "page_layout.h"
 #include "print_canvas.h"
+#include "print_list_dialog.h"
 #include "string_grid.h"
-#include "tform1.h"
-#include "tform4.h"
-#include "tform7.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 // is reported and nothing is taken as saved.
 #include "app_fixture.h"
 #include "backups.h"
+#include "main_window.h"
+#include "rent_dialog.h"
 #include "safe_file.h"
-#include "tform1.h"
-#include "tform3.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 #include "about_box.h"
 #include "app_fixture.h"
 #include "catalogue_file.h"
+#include "lent_list_window.h"
+#include "main_window.h"
+#include "properties_window.h"
+#include "record_info_window.h"
 #include "safe_file.h"
+#include "settings_dialog.h"
 #include "string_grid.h"
-#include "tform1.h"
-#include "tform11.h"
-#include "tform4.h"
-#include "tform6.h"
-#include "tform9.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -4,13 +4,13 @@
 #include "catalogue_file.h"
 #include "import_window.h"
 #include "loan_journal.h"
+#include "main_window.h"
+#include "record_dialog.h"
+#include "rent_dialog.h"
 #include "restore_window.h"
 #include "safe_file.h"
+#include "settings_dialog.h"
 #include "string_grid.h"
-#include "tform1.h"
-#include "tform2.h"
-#include "tform3.h"
-#include "tform6.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "import_window.h"
 #include "korvant_app.h"
 #include "loan_journal.h"
-#include "tform1.h"
+#include "main_window.h"
 
 #include <QProgressDialog>
 

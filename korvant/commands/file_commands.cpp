@@ -1,13 +1,13 @@
 // The main window's file commands: New, Open, Close, Save, Save As.
 #include "find_bar.h"
 #include "korvant_app.h"
-#include "tform1.h"
-#include "tform10.h"
-#include "tform2.h"
-#include "tform3.h"
-#include "tform6.h"
-#include "tform8.h"
-#include "tform9.h"
+#include "main_window.h"
+#include "new_catalogue_dialog.h"
+#include "properties_window.h"
+#include "record_dialog.h"
+#include "rent_dialog.h"
+#include "return_dialog.h"
+#include "settings_dialog.h"
 
 namespace skelvora {
 

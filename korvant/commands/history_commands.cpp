@@ -2,11 +2,11 @@
 #include "backups.h"
 #include "find_bar.h"
 #include "korvant_app.h"
+#include "lent_list_window.h"
+#include "main_window.h"
+#include "record_dialog.h"
+#include "rent_dialog.h"
 #include "restore_window.h"
-#include "tform1.h"
-#include "tform2.h"
-#include "tform3.h"
-#include "tform4.h"
 
 #include <QAction>
 

@@ -1,8 +1,8 @@
 #include "import_window.h"
 #include "korvant_app.h"
+#include "main_window.h"
+#include "record_info_window.h"
 #include "tcd.h"
-#include "tform1.h"
-#include "tform11.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The main window's record commands: add, edit, remove and the three sorts.
 #include "korvant_app.h"
-#include "tform1.h"
-#include "tform2.h"
+#include "main_window.h"
+#include "record_dialog.h"
 
 namespace skelvora {
 

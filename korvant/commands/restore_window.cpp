@@ -1,7 +1,7 @@
 #include "restore_window.h"
 #include "backups.h"
 #include "korvant_app.h"
-#include "tform1.h"
+#include "main_window.h"
 
 #include <QHeaderView>
 #include <QLabel>

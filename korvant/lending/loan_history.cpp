@@ -2,7 +2,7 @@
 #include "borrower_window.h"
 #include "korvant_app.h"
 #include "loan_texts.h"
-#include "tform1.h"
+#include "main_window.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>

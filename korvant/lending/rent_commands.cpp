@@ -2,12 +2,12 @@
 #include "due_dates.h"
 #include "icalendar.h"
 #include "korvant_app.h"
+#include "lent_list_window.h"
 #include "loan_history.h"
 #include "loan_texts.h"
-#include "tform1.h"
-#include "tform10.h"
-#include "tform3.h"
-#include "tform4.h"
+#include "main_window.h"
+#include "rent_dialog.h"
+#include "return_dialog.h"
 
 #include <QDateTime>
 #include <cstdio>

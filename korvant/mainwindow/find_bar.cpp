@@ -1,7 +1,7 @@
 #include "find_bar.h"
 #include "korvant_app.h"
+#include "main_window.h"
 #include "string_grid.h"
-#include "tform1.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

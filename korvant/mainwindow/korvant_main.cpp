@@ -1,9 +1,9 @@
 #include "korvant_main.h"
 #include "korvant_app.h"
 #include "korvant_application.h"
+#include "main_window.h"
 #include "program_dir.h"
 #include "qt_dialogs.h"
-#include "tform1.h"
 
 #include <QScreen>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "tform2.h"
+#include "record_dialog.h"
 #include "korvant_app.h"
-#include "tform1.h"
+#include "main_window.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

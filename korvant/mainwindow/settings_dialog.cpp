@@ -1,8 +1,8 @@
-#include "tform6.h"
+#include "settings_dialog.h"
 #include "backups.h"
 #include "korvant_app.h"
-#include "tform1.h"
-#include "tform4.h"
+#include "lent_list_window.h"
+#include "main_window.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -221,17 +221,6 @@ void TForm6::Timer1Timer()
             app.reporter.report(e);
         autosaveFailing_ = true;
     }
-}
-
-}  // namespace skelvora
-
-namespace skelvora {
-
-void TForm1::Settings1Click()
-{
-    app.cat.Header.GridColor = GridColor();
-    app.cat.Header.FontColor = FontColor();
-    app.Form6->OpenSettings(app.settings.AutoSave);
 }
 
 }  // namespace skelvora

@@ -1,9 +1,9 @@
-#include "tform9.h"
+#include "properties_window.h"
 #include "info_widgets.h"
 #include "korvant_app.h"
 #include "lending_figures.h"
 #include "loans_chart.h"
-#include "tform1.h"
+#include "main_window.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -228,37 +228,6 @@ void TForm9::FormCreate()
 void TForm9::SetAccessed(const QString& text)
 {
     Label25->setText(text);
-}
-
-void TForm1::Properties1Click()
-{
-    auto& cat = app.cat;
-    struct stat st;
-    if (::stat(cat.DatabasePath.c_str(), &st) != 0)
-        throw FileError("Cannot read the properties of " + cat.DatabasePath + ": " + std::strerror(errno));
-    auto moment = [&](int32_t packed) {
-        // A stamp that is no valid moment shows as nothing; the rest still shows.
-        try {
-            return app.ui(FormatMoment(UnpackMoment(packed), kShortMomentPattern, app.svc.names));
-        } catch (const InvalidMoment&) {
-            return QString();
-        }
-    };
-    std::tm tm{};
-    localtime_r(&st.st_mtime, &tm);
-    CatalogueFacts f;
-    f.FileName = KorvantApp::pathText(FileNamePart(cat.DatabasePath));
-    f.Location = KorvantApp::pathText(DirectoryPart(cat.DatabasePath));
-    f.Bytes = st.st_size;
-    f.Created = moment(cat.Header.CreatedTime);
-    f.Modified = moment(PackMoment({tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec}));
-    f.Records = StringGrid1->RowCount() - 1;
-    f.Lent = cat.LentCount;
-    if (app.journal.status() == LoanJournal::Status::Off)
-        app.Form9->ShowLendingUnavailable(QStringLiteral("The loan journal of this catalogue cannot be read."));
-    else
-        app.Form9->ShowLending(FiguresOf(app.journal.AllLoans(), cat, app.svc.clock.now()));
-    app.Form9->ShowProperties(f);
 }
 
 }  // namespace skelvora

@@ -1,8 +1,8 @@
 // The main window's menus, tool bar and status bar.
 #include "korvant_app.h"
+#include "main_window.h"
 #include "panel_strip.h"
 #include "svg_icon.h"
-#include "tform1.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "tform8.h"
+#include "new_catalogue_dialog.h"
 #include "korvant_app.h"
-#include "tform1.h"
+#include "main_window.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

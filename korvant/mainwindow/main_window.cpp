@@ -1,17 +1,17 @@
-#include "tform1.h"
+#include "main_window.h"
 #include "about_box.h"
 #include "backups.h"
 #include "due_dates.h"
 #include "find_bar.h"
 #include "korvant_app.h"
+#include "lent_list_window.h"
 #include "overdue.h"
 #include "panel_strip.h"
+#include "properties_window.h"
+#include "record_dialog.h"
+#include "rent_dialog.h"
+#include "settings_dialog.h"
 #include "svg_icon.h"
-#include "tform2.h"
-#include "tform3.h"
-#include "tform4.h"
-#include "tform6.h"
-#include "tform9.h"
 
 #include <QAction>
 #include <QCheckBox>

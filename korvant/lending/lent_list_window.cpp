@@ -1,10 +1,10 @@
-#include "tform4.h"
+#include "lent_list_window.h"
 #include "due_dates.h"
 #include "korvant_app.h"
+#include "main_window.h"
 #include "overdue.h"
 #include "reminder.h"
 #include "string_grid.h"
-#include "tform1.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -217,6 +217,11 @@ int TForm4::FillRows(const std::vector<int>& rows)
     StringGrid1->gridModel()->setMarks(4, std::move(marks));
     fitToColumns();
     return int(rows.size());
+}
+
+void TForm4::btnPrintf4Click()
+{
+    app.Form1->PrintLentList();
 }
 
 }  // namespace skelvora

@@ -1,8 +1,8 @@
-#include "tform3.h"
+#include "rent_dialog.h"
 #include "korvant_app.h"
+#include "main_window.h"
 #include "occupier_field.h"
 #include "occupier_file.h"
-#include "tform1.h"
 
 #include "borrower_window.h"
 

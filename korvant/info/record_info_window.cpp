@@ -1,10 +1,10 @@
-#include "tform11.h"
+#include "record_info_window.h"
 #include "errors.h"
 #include "info_widgets.h"
 #include "korvant_app.h"
 #include "loan_texts.h"
+#include "main_window.h"
 #include "reminder.h"
-#include "tform1.h"
 
 #include <QBitmap>
 #include <QHBoxLayout>
@@ -182,34 +182,6 @@ void TForm11::LoadPicture(const std::string& path)
     QImage scaled = img.scaled(33, 33, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     pm.setMask(QBitmap::fromImage(scaled.createMaskFromColor(background.rgb(), Qt::MaskInColor)));
     Image3->setPixmap(pm);
-}
-
-void TForm1::ToolButton19Click()
-{
-    auto& cat = app.cat;
-    TForm11& w = *app.Form11;
-    const std::string& cell = StringGrid1->Cell(0, app.CurrentRow);
-    auto id = ConvertId(cell);
-    if (!id)
-        throw CatalogueError("'" + cell + "' is not a valid record number");
-    std::exception_ptr pictureError;
-    // Several records may share the ID: the last one in table order stays shown.
-    cat.ForEachWithId(*id, [&](const TCD& r) {
-        try {
-            w.ShowRecord(r, TitleLabel(1), TitleLabel(2), app.picturesDir());
-        } catch (const FileError&) {
-            pictureError = std::current_exception();
-        }
-    });
-    if (cat.ForEachWithId(*id, [](const TCD&) {}) > 0) {
-        if (app.journal.status() == LoanJournal::Status::Off)
-            w.ShowHistory({}, QStringLiteral("The loan journal of this catalogue cannot be read."));
-        else
-            w.ShowHistory(app.journal.LoansOf(*id));
-    }
-    w.ShowModeless();
-    if (pictureError)
-        std::rethrow_exception(pictureError);
 }
 
 }  // namespace skelvora
