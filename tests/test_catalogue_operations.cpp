@@ -67,9 +67,9 @@ struct Log : CatalogueObserver {
     {
         lines.push_back("removed " + std::to_string(row) + " " + r.PrimaryName);
     }
-    void LoanBegun(int row, const TCD& r) override
+    void LoanBegun(int row, const TCD& r, int32_t due) override
     {
-        lines.push_back("lent " + std::to_string(row) + " " + r.Occupier);
+        lines.push_back("lent " + std::to_string(row) + " " + r.Occupier + (due ? " due" : ""));
     }
     void LoanEnded(int row, const TCD& before, const TCD&, int32_t) override
     {
@@ -268,6 +268,46 @@ TEST(CatalogueOperations, LendAndEndLoan)
     EXPECT_EQ(cat.LentCount, 0);
     EXPECT_EQ(log.lines, std::vector<std::string>({"changed 1 Alien>Alien", "values 2/0>2/1", "lent 1 Bob",
                                                    "changed 1 Alien>Alien", "values 2/1>2/0", "returned 1 Bob"}));
+}
+
+TEST(CatalogueOperations, LendRefusesNoBorrowerAndARecordLentAlready)
+{
+    struct Case {
+        const char* what;
+        std::string occupier;
+        bool lentBefore;
+        bool lends;
+    } cases[] = {
+        {"a borrower", "Bob", false, true},
+        {"no borrower", "", false, false},
+        {"blanks only", "   ", false, false},
+        {"lent already, to another", "Eva", true, false},
+        {"lent already, to the same", "Ann", true, false},
+    };
+    for (const auto& c : cases) {
+        Catalogue cat = Holding({Rec(1, "Alien"), Rec(2, "Brazil")});
+        if (c.lentBefore) {
+            ASSERT_TRUE(cat.Lend(*cat.Table.at(1), "Ann", kNow)) << c.what;
+        }
+        cat.Modified = false;
+        const TCD before = *cat.Table.at(1);
+        const int lent = cat.LentCount;
+        Log log;
+        cat.AddObserver(&log);
+        EXPECT_EQ(cat.Lend(*cat.Table.at(1), c.occupier, kNow, PackMoment({2026, 12, 24, 0, 0, 0})), c.lends) << c.what;
+        if (c.lends) {
+            EXPECT_EQ(cat.LentCount, lent + 1) << c.what;
+            EXPECT_EQ(log.lines.back(), "lent 1 Bob due") << c.what;
+        } else {
+            EXPECT_EQ(cat.Table.at(1)->Occupier, before.Occupier) << c.what;
+            EXPECT_EQ(cat.Table.at(1)->RentCount, before.RentCount) << c.what;
+            EXPECT_EQ(cat.Table.at(1)->RentTime, before.RentTime) << c.what;
+            EXPECT_EQ(cat.LentCount, lent) << c.what;
+            EXPECT_FALSE(cat.Modified) << c.what;
+            EXPECT_TRUE(log.lines.empty()) << c.what;
+        }
+        cat.RemoveObserver(&log);
+    }
 }
 
 TEST(CatalogueOperations, ColourChangeMarksOnlyAnOpenCatalogue)

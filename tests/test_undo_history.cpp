@@ -93,10 +93,7 @@ struct Desk {
         }
         case 4: {
             UndoHistory::Step step(history, "Rent");
-            if (!IsLent(any)) {
-                journal.SetNextDueDate(pick(2) ? PackMoment(Moment{2026, 12, 24, 0, 0, 0}) : 0);
-                cat.Lend(any, pick(2) ? "Cecil" : "Dora", now);
-            }
+            cat.Lend(any, pick(2) ? "Cecil" : "Dora", now, pick(2) ? PackMoment(Moment{2026, 12, 24, 0, 0, 0}) : 0);
             break;
         }
         case 5: {

@@ -180,11 +180,14 @@ void Catalogue::Sort(SortKey key, bool descending)
     Modified = true;
 }
 
-void Catalogue::Lend(TCD& record, const std::string& occupier, const Moment& moment)
+bool Catalogue::Lend(TCD& record, const std::string& occupier, const Moment& moment, int32_t dueDate)
 {
     const int row = RowOf(&record);
-    if (row == 0)
-        return;
+    // A loan needs a borrower, and one record is lent once: an undo while a
+    // rent dialog is still open must not lend it twice.
+    const bool noWord = occupier.find_first_not_of(" \t\n\r\v\f") == std::string::npos;
+    if (row == 0 || noWord || IsLent(record))
+        return false;
     TCD value = record;
     value.Occupier = occupier;
     value.RentTime = PackMoment(moment);
@@ -194,8 +197,9 @@ void Catalogue::Lend(TCD& record, const std::string& occupier, const Moment& mom
     CatalogueValues values = Values();
     values.LentCount += 1;
     SetValues(values);
-    notify([&](CatalogueObserver& o) { o.LoanBegun(row, *Table.at(row)); });
+    notify([&](CatalogueObserver& o) { o.LoanBegun(row, *Table.at(row), dueDate); });
     Modified = true;
+    return true;
 }
 
 void Catalogue::EndLoan(TCD& record, const Moment& moment)

@@ -36,7 +36,7 @@ public:
     // The record in row is about to go; the rows after it move up by one.
     virtual void RowRemoved(int /*row*/, const TCD& /*record*/) {}
     // A rent: record, in row, is now lent (after its RecordChanged).
-    virtual void LoanBegun(int /*row*/, const TCD& /*record*/) {}
+    virtual void LoanBegun(int /*row*/, const TCD& /*record*/, int32_t /*dueDate*/) {}
     // A return at the packed moment returnTime: before held the loan, after
     // does not (after its RecordChanged).
     virtual void LoanEnded(int /*row*/, const TCD& /*before*/, const TCD& /*after*/, int32_t /*returnTime*/) {}
@@ -126,9 +126,11 @@ public:
     // the records that are not lent come last either way. Marks the
     // catalogue modified whether or not anything moved.
     void Sort(SortKey key, bool descending = false);
-    // Lends record to occupier at moment: Occupier, RentTime, RentCount,
-    // LastOccupier and LentCount.
-    void Lend(TCD& record, const std::string& occupier, const Moment& moment);
+    // Lends record to occupier at moment, due back on dueDate (packed, 0 for
+    // none): Occupier, RentTime, RentCount, LastOccupier and LentCount.
+    // Refuses, changing nothing, an occupier without a word, a record that
+    // is lent already and one that is not shown; true when it lent.
+    bool Lend(TCD& record, const std::string& occupier, const Moment& moment, int32_t dueDate = 0);
     // Ends record's loan at moment; LastOccupier and RentCount stay.
     void EndLoan(TCD& record, const Moment& moment);
     void SetColors(int32_t gridColor, int32_t fontColor);

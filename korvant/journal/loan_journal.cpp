@@ -44,7 +44,6 @@ void LoanJournal::Close()
     edits_.clear();
     keys_.clear();
     file_ = {};
-    nextDueDate_ = 0;
 }
 
 // ---- reconciling -----------------------------------------------------------------
@@ -112,13 +111,12 @@ void LoanJournal::Reconcile(const Catalogue& cat, Undo undo)
 
 // ---- the catalogue's events ------------------------------------------------------------
 
-void LoanJournal::LoanBegun(int, const TCD& record)
+void LoanJournal::LoanBegun(int, const TCD& record, int32_t dueDate)
 {
     if (status_ != Status::Ready || !listening_)
         return;
     Loan l = LoanOf(record);
-    l.DueDate = nextDueDate_;
-    nextDueDate_ = 0;
+    l.DueDate = dueDate;
     add(std::move(l));
 }
 

@@ -130,8 +130,6 @@ public:
     std::vector<Loan> LoansOf(int32_t recordId) const;
     std::vector<Loan> AllLoans() const;
 
-    // The due date the next rent gets (0: none).
-    void SetNextDueDate(int32_t dueDate) { nextDueDate_ = dueDate; }
     // The open loan record shows, if the journal knows it.
     const Loan* OpenLoanOf(const TCD& record) const;
 
@@ -156,7 +154,7 @@ public:
     void SetListening(bool listening) { listening_ = listening; }
 
     // ---- CatalogueObserver ----
-    void LoanBegun(int row, const TCD& record) override;
+    void LoanBegun(int row, const TCD& record, int32_t dueDate) override;
     void LoanEnded(int row, const TCD& before, const TCD& after, int32_t returnTime) override;
     void RowRemoved(int row, const TCD& record) override;
 
@@ -188,7 +186,6 @@ private:
     FileIdentity file_;  // the journal file as last read or written; a change is someone else's
     uint64_t nextSerial_ = 1;
     unsigned generation_ = 0;
-    int32_t nextDueDate_ = 0;
     bool listening_ = true;
     bool recordEdits_ = true;
 };

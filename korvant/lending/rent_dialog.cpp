@@ -233,16 +233,12 @@ void TForm3::btnOKf3Click()
     const int32_t due = DueDate();
     UndoHistory::Step step(app.history, "Rent");
     if (RadioButton1->isChecked()) {
-        if (cat.DatabaseOpen && cat.Shows(target_)) {
-            app.journal.SetNextDueDate(due);
-            cat.Lend(*target_, *occupier, now);
-        }
+        // The record may have been lent meanwhile (an undo, a rent by ID).
+        if (cat.DatabaseOpen && cat.Shows(target_) && !cat.Lend(*target_, *occupier, now, due))
+            dialogs.notify(this, QStringLiteral("CD is rent"), QStringLiteral("Rent CD"), MsgIcon::Stop);
     } else if (auto id = ConvertId(Edit1->text().toStdString())) {
         const int found = cat.ForEachWithId(*id, [&](TCD& r) {
-            if (!IsLent(r)) {
-                app.journal.SetNextDueDate(due);
-                cat.Lend(r, *occupier, now);
-            } else
+            if (!cat.Lend(r, *occupier, now, due))
                 dialogs.notify(this, QStringLiteral("CD is rent"), QStringLiteral("Rent CD"), MsgIcon::Stop);
         });
         if (found == 0)
