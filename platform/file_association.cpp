@@ -1,5 +1,7 @@
 #include "file_association.h"
+
 #include "safe_file.h"
+#include <algorithm>
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -85,14 +87,15 @@ std::string FileAssociation::DataHome()
 
 std::string FileAssociation::MimePackageText() const
 {
+    // The type's name on the desktop is what it is, a catalogue; the
+    // registry's class keeps its own description.
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
            "  <mime-type type=\"" +
            XmlEscape(MimeType) +
            "\">\n"
-           "    <comment>" +
-           XmlEscape(FileDescription) +
-           "</comment>\n"
+           "    <comment>Skelvora catalogue</comment>\n"
+           "    <generic-icon name=\"x-office-document\"/>\n"
            "    <glob pattern=\"*" +
            XmlEscape(Extension) +
            "\"/>\n"
@@ -102,24 +105,41 @@ std::string FileAssociation::MimePackageText() const
 
 std::string FileAssociation::DesktopEntryText() const
 {
-    // The catalogue program takes no file argument, so Exec names none.
+    // The same entry as the package installs, with this program's path.
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=" +
            ApplicationName +
            "\n"
            "GenericName=Media catalogue\n"
-           "Comment=" +
-           FileDescription +
-           "\n"
+           "Comment=Catalogue your films and music and keep track of what you lend\n"
+           "Icon=skelvora\n"
            "Exec=" +
            QuoteDesktopExec(OpenCommand) +
-           "\n"
+           " %f\n"
            "MimeType=" +
            MimeType +
            ";\n"
            "Terminal=false\n"
-           "Categories=Office;\n";
+           "Categories=Office;Database;\n"
+           "Keywords=catalogue;collection;films;music;lending;loans;\n"
+           "StartupWMClass=Korvant\n";
+}
+
+bool FileAssociation::InstalledForAllUsers() const
+{
+    std::string dirs = "/usr/local/share:/usr/share";
+    if (const char* x = std::getenv("XDG_DATA_DIRS"); x && *x)
+        dirs = x;
+    for (size_t at = 0; at <= dirs.size();) {
+        const size_t colon = std::min(dirs.find(':', at), dirs.size());
+        const std::string dir = dirs.substr(at, colon - at);
+        std::error_code ec;
+        if (!dir.empty() && std::filesystem::is_regular_file(dir + "/applications/" + DesktopFileName, ec))
+            return true;
+        at = colon + 1;
+    }
+    return false;
 }
 
 bool FileAssociation::WriteAssociation(Registry& registry)
@@ -141,6 +161,10 @@ bool FileAssociation::WriteAssociation(Registry& registry)
         ok = false;
     }
 
+    // Installed as a package, Korvant has its desktop entry and type already:
+    // one of ours per user would only hide them.
+    if (InstalledForAllUsers())
+        return ok;
     const std::string data = DataHome();
     const std::string mimeDir = data + "/mime";
     const std::string appsDir = data + "/applications";

@@ -6,8 +6,9 @@
 namespace skelvora {
 
 // Registers a file type with a program: the HKEY_CLASSES_ROOT entries in the
-// registry store, and on the free desktops a shared-mime-info package and a
-// desktop entry under $XDG_DATA_HOME, followed by the desktop's cache tools.
+// registry store, and on the free desktops, unless the package installed them
+// for all users, a shared-mime-info package and a desktop entry under
+// $XDG_DATA_HOME, followed by the desktop's cache tools.
 class FileAssociation {
 public:
     std::string Extension;        // ".fmd"
@@ -27,6 +28,9 @@ public:
 
     // The folder the desktop files go to: $XDG_DATA_HOME or ~/.local/share.
     static std::string DataHome();
+    // Whether the package's desktop entry is installed for all users
+    // ($XDG_DATA_DIRS): then no per-user entry or type is written.
+    bool InstalledForAllUsers() const;
     std::string MimePackageText() const;
     std::string DesktopEntryText() const;
 };

@@ -41,10 +41,11 @@ void AppFixture::writeSettings(const Settings& s)
     WriteSettings(reg, s);
 }
 
-void AppFixture::start()
+void AppFixture::start(const std::string& startFile)
 {
     Services services{dialogs, clock, locks, codePage, LocaleNames::English(), dir.path() + "/", file("registry.reg")};
     app = std::make_unique<KorvantApp>(services);
+    app->StartFile = startFile;
     app->CreateWindows();
     // The status timer ticks when a test says so (tick()), not whenever the
     // test happens to wait: Save's enabled state never depends on timing.

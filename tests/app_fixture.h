@@ -27,7 +27,8 @@ protected:
     // The registry as the setup utility leaves it, changed by the caller.
     void writeSettings(const skelvora::Settings& s);
     // Creates the windows, shows the main window and makes it active.
-    void start();
+    // The program as it starts; startFile as if named on its command line.
+    void start(const std::string& startFile = {});
     void activate(QWidget* w);
     void activateMain();
     void tick();  // one step of the status timer

@@ -439,3 +439,30 @@ TEST_F(Commands, FullCatalogueBuiltThroughTheCommandsReadsBackEqual)
         ASSERT_EQ(a.SecondaryName, IsEmptyText(b.SecondaryName) ? "" : b.SecondaryName + " ");
     }
 }
+
+TEST_F(AppFixture, AFileNamedOnTheCommandLineOpensInsteadOfTheLastOne)
+{
+    writeCatalogue("films.fmd", {Record(1, "Alien")});
+    writeCatalogue("music.fmd", {Record(1, "Abbey Road"), Record(2, "Blue")});
+    testsupport::WriteBytes(file("damaged.fmd"), "not a catalogue");
+    Settings s;
+    s.AutoOpen = true;
+    s.LastUsed = file("films.fmd");
+    writeSettings(s);
+
+    start(file("music.fmd"));
+    EXPECT_TRUE(app->cat.DatabaseOpen);
+    EXPECT_EQ(app->cat.DatabasePath, file("music.fmd"));
+    EXPECT_EQ(cell(1, 2), "Blue ");
+    EXPECT_EQ(app->settings.LastUsed, file("music.fmd"));  // as Open sets it
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    app.reset();
+
+    // One that cannot be read is said as Open says it, and nothing is open.
+    dialogs.clear();
+    start(file("damaged.fmd"));
+    EXPECT_FALSE(app->cat.DatabaseOpen);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains(qfile("damaged.fmd")));
+    EXPECT_EQ(main().panel(int(Panel::Database)), "Database is not open");
+}

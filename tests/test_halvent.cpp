@@ -1,3 +1,4 @@
+#include "command_line.h"
 #include "halvent_form.h"
 #include "registry_store.h"
 #include "scripted_dialogs.h"
@@ -6,6 +7,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace skelvora;
@@ -20,15 +22,17 @@ struct HalventRun {
     bool finished = false;
 };
 
-HalventRun RunHalvent(const std::string& registry, const std::string& dataHome)
+HalventRun RunHalvent(const std::string& registry, const std::string& dataHome, const QStringList& arguments = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("SKELVORA_REGISTRY", QString::fromStdString(registry));
     env.insert("XDG_DATA_HOME", QString::fromStdString(dataHome));
+    // No package of ours installed, unless a test puts its desktop entry there.
+    env.insert("XDG_DATA_DIRS", QString::fromStdString(dataHome + " system"));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(SKELVORA_BIN_DIR "/Halvent"), {});
+    p.start(QStringLiteral(SKELVORA_BIN_DIR "/Halvent"), arguments);
     HalventRun r;
     r.finished = p.waitForFinished(30000);
     r.exitCode = p.exitCode();
@@ -71,10 +75,15 @@ TEST(Halvent, RunsByItselfAndWritesDefaultsAssociationAndDesktopFiles)
     const std::string mime = ReadBytes(data + "/mime/packages/skelvora.xml");
     EXPECT_NE(mime.find("<mime-type type=\"application/x-skelvora-catalogue\">"), std::string::npos);
     EXPECT_NE(mime.find("<glob pattern=\"*.fmd\"/>"), std::string::npos);
-    EXPECT_NE(mime.find("<comment>Skelvora file</comment>"), std::string::npos);
+    EXPECT_NE(mime.find("<comment>Skelvora catalogue</comment>"), std::string::npos);
+    EXPECT_NE(mime.find("<generic-icon name=\"x-office-document\"/>"), std::string::npos);
     const std::string desktop = ReadBytes(data + "/applications/skelvora-korvant.desktop");
-    EXPECT_NE(desktop.find("MimeType=application/x-skelvora-catalogue;\n"), std::string::npos);
-    EXPECT_NE(desktop.find("Exec=\"" + program + "\"\n"), std::string::npos) << desktop;
+    EXPECT_NE(desktop.find("Exec=\"" + program + "\" %f\n"), std::string::npos) << desktop;
+    // The package's own entry and type, but for the program's path.
+    std::string packaged = ReadBytes(SKELVORA_TEST_DATA "/../../data/skelvora-korvant.desktop");
+    packaged.replace(packaged.find("Exec=Korvant"), 12, "Exec=\"" + program + "\"");
+    EXPECT_EQ(desktop, packaged);
+    EXPECT_EQ(mime, ReadBytes(SKELVORA_TEST_DATA "/../../data/skelvora.xml"));
 
     // A second run gives the same files.
     const std::string firstMime = mime, firstDesktop = desktop;
@@ -97,6 +106,75 @@ TEST(Halvent, RunsByItselfAndWritesDefaultsAssociationAndDesktopFiles)
     EXPECT_FALSE(s.ShortCut);
     EXPECT_FALSE(s.AutoOpen);
     EXPECT_EQ(s.LastUsed, "");
+}
+
+TEST(Halvent, AnswersHelpAndVersionAndRefusesWhatItDoesNotKnowWithoutTouchingASetting)
+{
+    testsupport::TempDir dir;
+    const std::string registry = dir.file("registry.reg");
+    const std::string mine =
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n\"LastUsed\"=\"/home/me/films.fmd\"\r\n";
+    testsupport::WriteBytes(registry, mine);
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+    } cases[] = {{{"--help"}, 0},  {{"-h"}, 0},        {{"--version"}, 0},
+                 {{"--bogus"}, 2}, {{"films.fmd"}, 2}, {{"-x", "--help"}, 0}};
+    for (const auto& c : cases) {
+        const HalventRun r = RunHalvent(registry, dir.file("data"), c.arguments);
+        ASSERT_TRUE(r.finished) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(testsupport::ReadBytes(registry), mine) << c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(std::filesystem::exists(dir.file("data"))) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST(CommandLine, KnowsHelpVersionAndOneFile)
+{
+    const ProgramInfo korvant{"Korvant", "1.2.3", "A purpose.", true};
+    const ProgramInfo halvent{"Halvent", "1.2.3", "Another purpose.", false};
+    using A = CommandLine::Action;
+    struct Case {
+        const ProgramInfo& program;
+        std::vector<std::string> arguments;
+        A what;
+        std::string file;
+        std::string says;  // the start of the message
+    } cases[] = {
+        {korvant, {}, A::Run, "", ""},
+        {korvant, {"films.fmd"}, A::Run, "films.fmd", ""},
+        {korvant, {"--", "-odd name.fmd"}, A::Run, "-odd name.fmd", ""},
+        {korvant, {"--help"}, A::Help, "", "Usage: Korvant [OPTION] [FILE]\nA purpose.\n"},
+        {korvant, {"films.fmd", "--version"}, A::Version, "", "Korvant 1.2.3 (Skelvora)\nA purpose.\n"},
+        {korvant, {"a.fmd", "b.fmd"}, A::Wrong, "", "Korvant: one file at a time: b.fmd\nUsage:"},
+        {korvant, {"--bogus"}, A::Wrong, "", "Korvant: unknown option --bogus\n"},
+        {halvent, {"--bogus"}, A::Wrong, "", "Halvent: unknown option --bogus\nUsage: Halvent [OPTION]\n"},
+        {halvent, {"films.fmd"}, A::Wrong, "", "Halvent: takes no file: films.fmd\n"},
+        {halvent, {"-v"}, A::Version, "", "Halvent 1.2.3 (Skelvora)\n"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = ReadCommandLine(c.program, c.arguments);
+        EXPECT_EQ(line.What, c.what) << c.program.Name << " " << c.arguments.size();
+        EXPECT_EQ(line.File, c.file);
+        EXPECT_EQ(line.Message.substr(0, c.says.size()), c.says);
+        EXPECT_EQ(line.ExitCode(), c.what == A::Wrong ? 2 : 0);
+    }
+    EXPECT_TRUE(AsksOnlyForHelpOrVersion({"x", "--version"}));
+    EXPECT_FALSE(AsksOnlyForHelpOrVersion({"--", "--help"}));
+}
+
+TEST(Halvent, WritesNoEntryOfItsOwnOverTheInstalledPackages)
+{
+    TempDir dir;
+    const std::string data = dir.file("data");
+    std::filesystem::create_directories(data + " system/applications");
+    testsupport::WriteBytes(data + " system/applications/skelvora-korvant.desktop", "[Desktop Entry]\n");
+    const HalventRun run = RunHalvent(dir.file("registry.reg"), data);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(ReadBytes(dir.file("registry.reg")).find("\"LoanPeriod\"=dword:0000000e"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(data + "/applications/skelvora-korvant.desktop"));
+    EXPECT_FALSE(std::filesystem::exists(data + "/mime/packages/skelvora.xml"));
 }
 
 TEST(Halvent, DesktopExecQuotesAwkwardPaths)

@@ -142,7 +142,23 @@ void TForm1::Open1Click()
     auto chosen = app.svc.dialogs.openFile(this, CatalogueDialog(FileDialogKind::Open, folder));
     if (!chosen)
         return;
-    cat.SetDatabasePath(KorvantApp::pathBytes(*chosen));
+    ReadChosenCatalogue(KorvantApp::pathBytes(*chosen));
+}
+
+void TForm1::OpenCatalogueFile(const std::string& path)
+{
+    auto& cat = app.cat;
+    if (cat.DatabaseOpen && !CloseStep())
+        return;
+    if (TForm8* dialog = app.Form8.made())
+        dialog->Close();
+    ReadChosenCatalogue(path);
+}
+
+void TForm1::ReadChosenCatalogue(const std::string& path)
+{
+    auto& cat = app.cat;
+    cat.SetDatabasePath(path);
     ShowDatabaseName();
     cat.LentCount = 0;
     try {

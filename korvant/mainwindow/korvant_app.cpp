@@ -76,14 +76,19 @@ void KorvantApp::CreateWindows()
     reporter.run([this] { Form1->FormCreate(); });
     Form3 = std::make_unique<TForm3>(*this);
     reporter.run([this] { Form3->FormCreate(); });
+    const bool autoOpened = settings.AutoOpen && StartFile.empty();
     // At start-up the last catalogue was read before the lent list existed.
-    if (settings.AutoOpen)
+    if (autoOpened)
         SetLentListColors(cat.Header.GridColor, cat.Header.FontColor);
     Form6 = std::make_unique<TForm6>(*this);
     reporter.run([this] { Form6->FormCreate(); });
     // The catalogue opened at start-up was accessed now.
-    if (settings.AutoOpen)
+    if (autoOpened)
         AccessedText = ui(nowText(kShortMomentPattern));
+    // A file named on the command line opens as Open would open it, once the
+    // windows it needs are there.
+    if (!StartFile.empty())
+        reporter.run([this] { Form1->OpenCatalogueFile(StartFile); });
     history.onChanged = [this] { Form1->UpdateUndoItems(); };
 }
 

@@ -110,6 +110,9 @@ public:
     BorrowerBook borrowers;
     Settings settings;
     bool MainWindowActive = false;
+    // The catalogue named on the command line, opened at start-up instead of
+    // the last one used.
+    std::string StartFile;
     bool LentListActive = false;
     bool CloseCancelled = false;
     int CurrentRow = 1;

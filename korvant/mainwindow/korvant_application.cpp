@@ -72,6 +72,8 @@ KorvantApplication::KorvantApplication(int& argc, char** argv) : QApplication(ar
 {
     // The name, not a display name: Qt would append that to every window title.
     setApplicationName(kProgramCaption);
+    // Docks and task bars match the window to its desktop entry by this.
+    setDesktopFileName(QStringLiteral("skelvora-korvant"));
     setStyle(new ProgramStyle(style()));
 }
 

@@ -11,7 +11,7 @@
 
 namespace skelvora {
 
-int KorvantMain(KorvantApplication& application, const std::function<void()>& whenShown)
+int KorvantMain(KorvantApplication& application, const std::function<void()>& whenShown, const std::string& startFile)
 {
     // The main window ends the program; dialogs left open do not keep it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -37,6 +37,7 @@ int KorvantMain(KorvantApplication& application, const std::function<void()>& wh
                       folders.User};
 
     KorvantApp app(services);
+    app.StartFile = startFile;
     QObject::connect(&app, &KorvantApp::programEnds, &application, &QCoreApplication::quit, Qt::QueuedConnection);
     app.CreateWindows();
     // Without a window manager a maximize request is not heard: fill the screen first.

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 namespace skelvora {
 
@@ -8,6 +9,8 @@ class KorvantApplication;
 // The catalogue program as it runs: real services, the eleven windows, the
 // main window maximized, the message loop. whenShown runs once the main
 // window is on screen (the start-up benchmark ends the program there).
-int KorvantMain(KorvantApplication& application, const std::function<void()>& whenShown = {});
+// startFile, when given, is opened instead of the last catalogue used.
+int KorvantMain(KorvantApplication& application, const std::function<void()>& whenShown = {},
+                const std::string& startFile = {});
 
 }  // namespace skelvora

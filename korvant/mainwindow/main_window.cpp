@@ -290,7 +290,8 @@ void TForm1::FormCreate()
 
     app.UpdateLockIndicators();
 
-    if (s.AutoOpen) {
+    // A file named on the command line takes the place of the automatic opening.
+    if (s.AutoOpen && app.StartFile.empty()) {
         app.cat.SetDatabasePath(s.LastUsed);
         ShowDatabaseName();
         app.cat.LentCount = 0;

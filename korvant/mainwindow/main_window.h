@@ -100,6 +100,9 @@ public:
     // File commands.
     void Newdatabase1Click();
     void Open1Click();
+    // Opens the catalogue at path as Open does once a file is chosen (the
+    // save question first): a file named on the command line.
+    void OpenCatalogueFile(const std::string& path);
     void Closedatabase1Click();
     bool CloseStep();
     void Save1Click();
@@ -228,6 +231,7 @@ private:
     // The file about to be replaced is kept as a backup; a failure is said
     // once until a backup succeeds again, and never stops the save.
     std::string KeepBackup(WriteMode mode, std::string& failure);
+    void ReadChosenCatalogue(const std::string& path);
     // What undo and redo changed, shown.
     void ShowReplayed();
 
