@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <QApplication>
+#include <QWindow>
 
 using namespace skelvora;
 
@@ -62,6 +63,9 @@ void AppFixture::activate(QWidget* w)
     // Activations the platform still has queued would land after ours.
     QApplication::processEvents();
     QApplication::setActiveWindow(w);
+    // The platform's focus window too: key events and shortcuts go by it.
+    if (QWindow* handle = w->windowHandle())
+        handle->requestActivate();
     QApplication::processEvents();
 }
 

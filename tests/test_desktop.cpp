@@ -16,12 +16,14 @@
 #include "record_dialog.h"
 #include "record_info_window.h"
 #include "rent_dialog.h"
+#include "restore_window.h"
 #include "return_dialog.h"
 #include "settings_dialog.h"
 #include "string_grid.h"
 #include "svg_icon.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -33,7 +35,9 @@
 #include <QResource>
 #include <QStyle>
 #include <QSvgRenderer>
+#include <QTableWidget>
 #include <QTest>
+#include <functional>
 #include <random>
 
 using namespace skelvora;
@@ -374,4 +378,53 @@ TEST(CellWidths, ATextSaidToFitFits)
     CharWidths widths;
     EXPECT_FALSE(widths.SurelyFits(QApplication::font(), QStringLiteral("\u4e2d\u6587"), 1000));
     EXPECT_FALSE(widths.SurelyFits(QApplication::font(), QStringLiteral("a\tb"), 1000));
+}
+
+namespace {
+
+// Alt and a letter as the window gets it from the platform; a button's letter
+// clicks it a moment later (Qt shows the press first), so wait for what it does.
+bool PressLetter(QWidget* window, Qt::Key key, const std::function<bool()>& done)
+{
+    QTest::keyClick(window->windowHandle(), key, Qt::AltModifier);
+    for (int i = 0; i < 100 && !done(); ++i)
+        QTest::qWait(10);
+    return done();
+}
+
+}  // namespace
+
+TEST_F(Desktop, InADialogItsOwnLettersWinOverTheMainWindows)
+{
+    select(2);
+    main().Rent1->trigger();
+    TForm3& rent = *app->Form3;
+    activate(&rent);
+    rent.ComboBox1->setEditText("Zoe");
+    auto known = [&] {
+        const auto entries = rent.OccupierEntries();
+        return std::find(entries.begin(), entries.end(), "Zoe") != entries.end();
+    };
+    EXPECT_TRUE(PressLetter(&rent, Qt::Key_A, known)) << "\"&Add occ\", not Add Record";
+    EXPECT_FALSE(app->Form2.made() && app->Form2->isVisible());
+    EXPECT_TRUE(PressLetter(&rent, Qt::Key_E, [&] { return app->cat.Table.at(2)->Occupier == "Zoe"; }))
+        << "\"R&ent film\", not Edit Record";
+    EXPECT_FALSE(app->Form2.made() && app->Form2->isVisible());
+    EXPECT_EQ(app->cat.RecordCount(), 2);
+
+    // Restore from backup: Alt+R restores; it removes no record.
+    activateMain();
+    main().Save1->trigger();
+    main().RestoreBackup1->trigger();
+    RestoreWindow& restore = *app->Restore;
+    ASSERT_TRUE(restore.isVisible());
+    activate(&restore);
+    EXPECT_TRUE(PressLetter(&restore, Qt::Key_R, [&] { return !restore.isVisible(); }));
+    EXPECT_EQ(app->cat.RecordCount(), 2);
+    EXPECT_TRUE(app->cat.Modified);
+
+    // In the main window the letters are its own again.
+    activateMain();
+    EXPECT_TRUE(PressLetter(&main(), Qt::Key_A, [&] { return app->Form2.made() && app->Form2->isVisible(); }));
+    EXPECT_EQ(app->Form2->windowTitle(), "Add Record");
 }

@@ -414,8 +414,10 @@ TEST_F(MainWindow, EveryCommandIsInItsMenuWithItsShortcut)
     for (const auto& i : items) {
         EXPECT_EQ(i.action->text(), i.caption);
         EXPECT_EQ(i.action->shortcut().toString(), i.shortcut) << i.caption;
+        // Alt and a letter is the main window's own; a dialog's letters win there.
         if (*i.shortcut) {
-            EXPECT_EQ(i.action->shortcutContext(), Qt::ApplicationShortcut) << i.caption;
+            const bool letter = QString(i.shortcut).startsWith("Alt+") && QString(i.shortcut).size() == 5;
+            EXPECT_EQ(i.action->shortcutContext(), letter ? Qt::WindowShortcut : Qt::ApplicationShortcut) << i.caption;
         }
     }
     QStringList menus;

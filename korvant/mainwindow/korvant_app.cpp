@@ -191,6 +191,12 @@ void KorvantApp::UpdateLockIndicators()
     Form1->ShowLocks(svc.lockKeys.state());
 }
 
+bool KorvantApp::InMainWindow(QObject* receiver) const
+{
+    auto* w = qobject_cast<QWidget*>(receiver);
+    return w && w->window() == Form1.get();
+}
+
 bool KorvantApp::preview(QObject* receiver, QEvent* event)
 {
     switch (event->type()) {
@@ -198,11 +204,13 @@ bool KorvantApp::preview(QObject* receiver, QEvent* event)
         // "Show hint" off: no tool tip anywhere in the program.
         return !ShowHints;
     case QEvent::ShortcutOverride: {
-        // Alt+A and Alt+E belong to the record commands, not to the menu
-        // bar's mnemonics of "&Action" and "&Edit": taking the override here
-        // lets the key arrive as a key press below.
+        // In the main window, Alt+A and Alt+E belong to the record commands,
+        // not to the menu bar's mnemonics of "&Action" and "&Edit": taking
+        // the override here lets the key arrive as a key press below. In a
+        // dialog they are the dialog's own letters.
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (Form1 && ke->modifiers() == Qt::AltModifier && (ke->key() == Qt::Key_A || ke->key() == Qt::Key_E)) {
+        if (Form1 && InMainWindow(receiver) && ke->modifiers() == Qt::AltModifier &&
+            (ke->key() == Qt::Key_A || ke->key() == Qt::Key_E)) {
             event->accept();
             return true;
         }
@@ -226,7 +234,8 @@ bool KorvantApp::preview(QObject* receiver, QEvent* event)
             return false;
         auto* ke = static_cast<QKeyEvent*>(event);
         QWidget* win = w->window();
-        if (ke->modifiers() == Qt::AltModifier && (ke->key() == Qt::Key_A || ke->key() == Qt::Key_E)) {
+        if (win == Form1.get() && ke->modifiers() == Qt::AltModifier &&
+            (ke->key() == Qt::Key_A || ke->key() == Qt::Key_E)) {
             UpdateLockIndicators();
             QAction* a = ke->key() == Qt::Key_A ? Form1->InsertItem1 : Form1->EditRecond1;
             if (a->isEnabled())
@@ -237,6 +246,10 @@ bool KorvantApp::preview(QObject* receiver, QEvent* event)
             UpdateLockIndicators();
             return false;
         }
+        // Alt and a letter that is none of this window's own letters reaches
+        // no command here, and types nothing either.
+        if (ke->modifiers() == Qt::AltModifier && ke->key() >= Qt::Key_A && ke->key() <= Qt::Key_Z)
+            return true;
         auto* form = qobject_cast<SkForm*>(win);
         if (!form || !form->previewsKeys())
             return false;

@@ -175,6 +175,8 @@ public:
     void UpdateLockIndicators();
 
     // Sees every event once before its receiver; true when it used it up.
+    // Whether receiver is in the main window (not in one of the dialogs).
+    bool InMainWindow(QObject* receiver) const;
     bool preview(QObject* receiver, QEvent* event);
 
 signals:

@@ -54,6 +54,10 @@ void TForm1::buildMenus()
     InsertItem1 = item(Database1, "&Add Record", QKeySequence(Qt::ALT | Qt::Key_A), &TForm1::InsertItem1Click);
     EditRecond1 = item(Database1, "&Edit Record", QKeySequence(Qt::ALT | Qt::Key_E), &TForm1::EditRecond1Click);
     RemoveRecord1 = item(Database1, "&Remove Record", QKeySequence(Qt::ALT | Qt::Key_R), &TForm1::RemoveRecord1Click);
+    // Alt and a letter is the main window's only while it is active: in a
+    // dialog, the dialog's own letters ("&Add occ", "&Restore") win.
+    for (QAction* a : {InsertItem1, EditRecond1, RemoveRecord1})
+        a->setShortcutContext(Qt::WindowShortcut);
     Database1->addSeparator();
     SortTitle1 = Database1->addMenu(QStringLiteral("&Sort Title"));
     ByOrigName1 = item(SortTitle1, "By &Primary Name", QKeySequence(Qt::CTRL | Qt::Key_1), &TForm1::ByOrigName1Click);
