@@ -4,6 +4,7 @@
 #include "about_box.h"
 #include "app_fixture.h"
 #include "borrower_window.h"
+#include "find_bar.h"
 #include "import_window.h"
 #include "lent_list_window.h"
 #include "loan_history.h"
@@ -22,6 +23,8 @@
 #include "string_grid.h"
 #include "svg_icon.h"
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -30,13 +33,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QResource>
 #include <QStyle>
 #include <QSvgRenderer>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <functional>
 #include <random>
 
@@ -427,4 +433,51 @@ TEST_F(Desktop, InADialogItsOwnLettersWinOverTheMainWindows)
     activateMain();
     EXPECT_TRUE(PressLetter(&main(), Qt::Key_A, [&] { return app->Form2.made() && app->Form2->isVisible(); }));
     EXPECT_EQ(app->Form2->windowTitle(), "Add Record");
+}
+
+// Every input and table of every window says what it is to a screen reader:
+// its own accessible name, its text, or the label it is the buddy of.
+TEST_F(Desktop, EveryInputOfEveryWindowHasAnAccessibleName)
+{
+    main().Find1->trigger();        // the find bar is built when first opened
+    main().InsertItem1->trigger();  // the record dialog's labels are the catalogue's titles
+    const std::vector<QWidget*> windows = {&main(),
+                                           app->Form2.get(),
+                                           app->Form3.get(),
+                                           app->Form4.get(),
+                                           app->Form6.get(),
+                                           app->Form7.get(),
+                                           app->Form8.get(),
+                                           app->Form9.get(),
+                                           app->Form10.get(),
+                                           app->Form11.get(),
+                                           app->AboutBox.get(),
+                                           app->LoanHistory.get(),
+                                           app->BorrowerDetails.get(),
+                                           app->Import.get(),
+                                           app->Restore.get()};
+    auto isInput = [](QWidget* w) {
+        return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+               qobject_cast<QAbstractItemView*>(w) || qobject_cast<QAbstractButton*>(w) ||
+               qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+    };
+    // Parts of another input (a combo box's line, a date field's) are named by it.
+    auto partOfAnother = [&](QWidget* w) {
+        for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+            if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) ||
+                qobject_cast<QAbstractItemView*>(p) || qobject_cast<QTabBar*>(p))
+                return true;
+        return false;
+    };
+    QStringList missing;
+    for (QWidget* window : windows)
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!isInput(w) || w->focusPolicy() == Qt::NoFocus || partOfAnother(w) || w->window() != window)
+                continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+                missing << window->windowTitle() + ": " + w->metaObject()->className() + " " + w->objectName() + " " +
+                               w->toolTip();
+        }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join("\n").toStdString();
 }

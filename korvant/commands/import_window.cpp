@@ -62,6 +62,7 @@ ImportWindow::ImportWindow(KorvantApp& a) : SkForm(a, QStringLiteral("Import fro
         OtherTypeCombo->addItem(QString::fromLatin1(MediaTypeName(i)));
     OtherTypeCombo->setCurrentIndex(2);  // DVD
     Preview = new QTableWidget(this);
+    Preview->setAccessibleName(QStringLiteral("The file's first rows"));
     Preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Preview->verticalHeader()->hide();
     Preview->setMinimumSize(620, 180);

@@ -17,6 +17,8 @@ TForm8::TForm8(KorvantApp& a) : SkForm(a, QStringLiteral("New database"), true)
     Label2 = new QLabel(QStringLiteral("Secondary Name"), this);
     Edit1 = new QLineEdit(this);
     Edit2 = new QLineEdit(this);
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Edit2);
     Edit1->setMinimumWidth(260);
     btnOKf8 = NewButton(QStringLiteral("&OK"), this);
     btnCancelf8 = NewButton(QStringLiteral("&Cancel"), this);

@@ -20,6 +20,9 @@ TForm2::TForm2(KorvantApp& a) : SkForm(a, QString(), true)
     Label2 = new QLabel(this);
     Edit1 = new QLineEdit(this);
     Edit2 = new QLineEdit(this);
+    // The labels carry the catalogue's own titles and name the fields.
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Edit2);
     Edit1->setMinimumWidth(320);
     RadioGroup1 = new QGroupBox(QStringLiteral("Type"), this);
     RadioItems = new QButtonGroup(this);

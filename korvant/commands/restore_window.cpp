@@ -37,6 +37,7 @@ RestoreWindow::RestoreWindow(KorvantApp& a) : SkForm(a, QStringLiteral("Restore 
     FolderLabel->setWordWrap(true);
     FolderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     List = new QTableWidget(0, 3, this);
+    List->setAccessibleName(QStringLiteral("Backups"));
     List->setHorizontalHeaderLabels({QStringLiteral("Saved"), QStringLiteral("Items"), QStringLiteral("Lent")});
     List->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List->setSelectionBehavior(QAbstractItemView::SelectRows);

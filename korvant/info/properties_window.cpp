@@ -78,6 +78,7 @@ TForm9::TForm9(KorvantApp& a) : SkForm(a, QStringLiteral("Skelvora Properties"),
     lending.row(QStringLiteral("Longest loan:"), LongestLabel);
     auto top = [&](const QString& what) {
         auto* t = new QTableWidget(0, 2, lendingPage_);
+        t->setAccessibleName(what);
         t->setHorizontalHeaderLabels({what, QStringLiteral("Loans")});
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
         t->verticalHeader()->hide();

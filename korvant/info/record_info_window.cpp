@@ -73,6 +73,7 @@ TForm11::TForm11(KorvantApp& a) : SkForm(a, QStringLiteral("Record information")
     auto* history = new QWidget;
     auto* hv = new QVBoxLayout(history);
     HistoryGrid = new QTableWidget(0, 4, history);
+    HistoryGrid->setAccessibleName(QStringLiteral("Loans of this item"));
     HistoryGrid->setHorizontalHeaderLabels(
         {QStringLiteral("Occupier"), QStringLiteral("Lent"), QStringLiteral("Returned"), QStringLiteral("Days")});
     HistoryGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -18,6 +18,7 @@ namespace skelvora {
 TForm4::TForm4(KorvantApp& a) : SkForm(a, QString(), true)
 {
     StringGrid1 = new StringGrid(app.svc.codePage, 5, this);
+    StringGrid1->setAccessibleName(QStringLiteral("Lent items"));
     StringGrid1->SetLeastWidths({47, 220, 200, 180, 214});
     StringGrid1->setMinimumSize(900, 360);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -138,6 +138,7 @@ LoanHistoryWindow::LoanHistoryWindow(KorvantApp& a) : SkForm(a, QStringLiteral("
     proxy_->setSourceModel(model_);
     proxy_->setSortRole(SortRole);
     Table = new QTableView(this);
+    Table->setAccessibleName(QStringLiteral("Loans"));
     Table->setModel(proxy_);
     Table->setSortingEnabled(true);
     Table->sortByColumn(LentColumn, Qt::AscendingOrder);

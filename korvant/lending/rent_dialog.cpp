@@ -31,6 +31,7 @@ TForm3::TForm3(KorvantApp& a) : SkForm(a, QStringLiteral("Rent film"), true)
     Edit1 = new QLineEdit(this);
     Edit1->setMaxLength(4);
     Edit1->setFixedWidth(70);
+    Edit1->setAccessibleName(QStringLiteral("ID of the CD to rent"));
     Label2 = new QLabel(QStringLiteral("Occupier name"), this);
     QFont bold = Label2->font();
     bold.setBold(true);

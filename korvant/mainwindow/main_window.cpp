@@ -50,6 +50,7 @@ TForm1::TForm1(KorvantApp& a) : QMainWindow(nullptr), app(a)
     setObjectName(QStringLiteral("Form1"));
 
     StringGrid1 = new StringGrid(app.svc.codePage, 5, this);
+    StringGrid1->setAccessibleName(QStringLiteral("Catalogue"));
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     // The given widths are the least a column gets; it widens to its texts.
     StringGrid1->SetLeastWidths({47, 250, 250, 242, 214});

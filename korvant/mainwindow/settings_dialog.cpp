@@ -25,6 +25,7 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
     CSpinEdit1->setRange(1, 60);
     CSpinEdit1->setValue(10);
     CSpinEdit1->setEnabled(false);
+    CSpinEdit1->setAccessibleName(QStringLiteral("Autosave every so many minutes"));
     MinutesLabel = new QLabel(QStringLiteral("minutes"), this);
     CheckBox4 = new QCheckBox(QStringLiteral("Auto open last used database"), this);
     CheckBox2 = new QCheckBox(QStringLiteral("Show hint"), this);
