@@ -481,3 +481,94 @@ TEST_F(Desktop, EveryInputOfEveryWindowHasAnAccessibleName)
         }
     EXPECT_TRUE(missing.isEmpty()) << missing.join("\n").toStdString();
 }
+
+// Tab goes through a window's fields in reading order: down the window, and
+// along a line from left to right.
+TEST_F(Desktop, TabFollowsTheLayoutInEveryWindow)
+{
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> open;
+    } cases[] = {
+        {"rent",
+         [&] {
+             select(2);
+             main().Rent1->trigger();
+             return (QWidget*)app->Form3.get();
+         }},
+        {"revert",
+         [&] {
+             select(2);
+             main().Revert1->trigger();
+             return (QWidget*)app->Form10.get();
+         }},
+        {"record",
+         [&] {
+             main().InsertItem1->trigger();
+             return (QWidget*)app->Form2.get();
+         }},
+        {"settings",
+         [&] {
+             main().Settings1->trigger();
+             return (QWidget*)app->Form6.get();
+         }},
+        {"print list",
+         [&] {
+             select(1);
+             main().Printlist1->trigger();
+             return (QWidget*)app->Form7.get();
+         }},
+        {"loan history",
+         [&] {
+             main().LoanHistory1->trigger();
+             return (QWidget*)app->LoanHistory.get();
+         }},
+        {"new",
+         [&] {
+             main().New1->trigger();
+             return (QWidget*)app->Form8.get();
+         }},  // closes the catalogue: last
+    };
+    for (const auto& c : cases) {
+        activateMain();
+        QWidget* w = c.open();
+        ASSERT_TRUE(w->isVisible()) << c.what;
+        activate(w);
+        // The chain from the first field, as Tab walks it.
+        std::vector<QWidget*> chain;
+        for (QWidget* f = w->nextInFocusChain(); f != w && chain.size() < 100; f = f->nextInFocusChain())
+            if (f->window() == w && f->isVisible() && f->isEnabled() && (f->focusPolicy() & Qt::TabFocus) &&
+                !f->focusProxy() && std::find(chain.begin(), chain.end(), f) == chain.end())
+                chain.push_back(f);
+        QStringList wrong;
+        for (size_t i = 1; i < chain.size(); ++i) {
+            const QRect a(chain[i - 1]->mapTo(w, QPoint()), chain[i - 1]->size());
+            const QRect b(chain[i]->mapTo(w, QPoint()), chain[i]->size());
+            const bool sameLine = b.top() < a.bottom() && a.top() < b.bottom();
+            const bool forward = sameLine ? b.left() >= a.left() || b.top() > a.top() + a.height() / 2
+                                          : b.top() >= a.bottom() - 2 || b.left() >= a.right();
+            if (!forward)
+                wrong << QString("%1 (%2,%3) then %4 (%5,%6)")
+                             .arg(chain[i - 1]->metaObject()->className())
+                             .arg(a.left())
+                             .arg(a.top())
+                             .arg(chain[i]->metaObject()->className())
+                             .arg(b.left())
+                             .arg(b.top());
+        }
+        EXPECT_TRUE(wrong.isEmpty()) << c.what << ":\n" << wrong.join("\n").toStdString();
+        if (QWidget* close = w)
+            close->hide();
+    }
+    // The rent dialog starts in the field a user fills first: the occupier.
+    app->Form8->hide();
+    openCatalogue("films.fmd");
+    activateMain();
+    select(2);
+    main().Rent1->trigger();
+    activate(app->Form3.get());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(QApplication::focusWidget() == app->Form3->ComboBox1 ||
+                QApplication::focusWidget() == app->Form3->ComboBox1->lineEdit())
+        << QApplication::focusWidget()->metaObject()->className();
+}

@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -161,6 +162,27 @@ TEST_F(Exchange, FindLeavesTheCatalogueAsItWas)
     QTest::keyClick(bar().FindEdit, Qt::Key_Escape);
     EXPECT_FALSE(app->cat.Modified);
     EXPECT_EQ(ids(), std::vector<int>({5, 2, 9, 3, 4}));
+}
+
+TEST_F(Exchange, TheOccupierAndRentTimeSortsAreInTheSortMenuToo)
+{
+    QStringList items;
+    for (QAction* a : main().SortTitle1->actions())
+        items << a->text() + "|" + a->shortcut().toString();
+    EXPECT_EQ(items, QStringList({"By &Primary Name|Ctrl+1", "By &Secondary Name|Ctrl+2", "By &ID|Ctrl+3",
+                                  "By &Occupier|", "By &Rent Time|"}));
+    QHeaderView* header = main().StringGrid1->horizontalHeader();
+    main().SortByOccupier1->trigger();  // lent items first, the others as they were
+    EXPECT_EQ(ids(), std::vector<int>({5, 3, 2, 9, 4}));
+    EXPECT_EQ(header->sortIndicatorSection(), 3);
+    main().SortByOccupier1->trigger();  // again: still ascending, unlike a second header click
+    EXPECT_EQ(ids(), std::vector<int>({5, 3, 2, 9, 4}));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    main().SortByRentTime1->trigger();
+    EXPECT_EQ(ids(), std::vector<int>({3, 5, 2, 9, 4}));
+    EXPECT_EQ(header->sortIndicatorSection(), 4);
+    main().Undo1->trigger();
+    EXPECT_EQ(ids(), std::vector<int>({5, 3, 2, 9, 4}));
 }
 
 TEST_F(Exchange, AHeaderClickSortsThatColumnAndASecondOneTheOtherWay)

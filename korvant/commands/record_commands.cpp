@@ -85,4 +85,17 @@ void TForm1::ByOccupier1Click()
     RowSort(SortKey::ID);
 }
 
+void TForm1::SortByOccupier1Click()
+{
+    // As a first click on the column's header: ascending, with its indicator.
+    sortColumn_ = -1;
+    HeaderSort(3);
+}
+
+void TForm1::SortByRentTime1Click()
+{
+    sortColumn_ = -1;
+    HeaderSort(4);
+}
+
 }  // namespace skelvora

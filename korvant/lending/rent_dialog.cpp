@@ -76,6 +76,11 @@ TForm3::TForm3(KorvantApp& a) : SkForm(a, QStringLiteral("Rent film"), true)
     buttons->addWidget(btnADDOCf3);
     buttons->addWidget(btnREMOCCf3);
     v->addLayout(buttons);
+    // Tab in reading order: the Details button was made before its row's neighbours.
+    QWidget* const order[] = {RadioButton1, RadioButton2, Edit1,   ComboBox1,  btnDetailsf3,
+                              DueDateEdit,  NoDueDateBox, btnOKf3, btnADDOCf3, btnREMOCCf3};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     fixSize();
 
     auto& rep = app.reporter;
@@ -185,6 +190,8 @@ void TForm3::OpenForRent(TCD& record)
         kept ? QString()
              : QStringLiteral("The loan journal of this catalogue cannot be read, so no due date can be kept."));
     ShowModeless();
+    // The occupier is what a user fills first.
+    ComboBox1->setFocus();
 }
 
 int32_t TForm3::DueDate() const

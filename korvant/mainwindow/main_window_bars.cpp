@@ -64,6 +64,9 @@ void TForm1::buildMenus()
     BySlovakName1 =
         item(SortTitle1, "By &Secondary Name", QKeySequence(Qt::CTRL | Qt::Key_2), &TForm1::BySlovakName1Click);
     ByOccupier1 = item(SortTitle1, "By &ID", QKeySequence(Qt::CTRL | Qt::Key_3), &TForm1::ByOccupier1Click);
+    // The two columns a header click sorts, from the keyboard too.
+    SortByOccupier1 = item(SortTitle1, "By &Occupier", {}, &TForm1::SortByOccupier1Click);
+    SortByRentTime1 = item(SortTitle1, "By &Rent Time", {}, &TForm1::SortByRentTime1Click);
     ViewLentFilms1 = Database1->addMenu(QStringLiteral("&View Lent Films"));
     Alllent1 = item(ViewLentFilms1, "A&ll Lent Flims", QKeySequence(Qt::Key_F11), &TForm1::Alllent1Click);
     Occupierslist1 = item(ViewLentFilms1, "&Occupiers List", QKeySequence(Qt::Key_F12), &TForm1::Occupierslist1Click);

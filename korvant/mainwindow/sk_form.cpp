@@ -93,8 +93,14 @@ QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons, bool centred
 {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    for (QPushButton* b : buttons)
+    QWidget* before = nullptr;
+    for (QPushButton* b : buttons) {
         row->addWidget(b);
+        // Tab goes along the row as it is laid out, whatever order the buttons were made in.
+        if (before)
+            QWidget::setTabOrder(before, b);
+        before = b;
+    }
     if (centred)
         row->addStretch();
     return row;
