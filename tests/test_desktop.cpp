@@ -572,3 +572,45 @@ TEST_F(Desktop, TabFollowsTheLayoutInEveryWindow)
                 QApplication::focusWidget() == app->Form3->ComboBox1->lineEdit())
         << QApplication::focusWidget()->metaObject()->className();
 }
+
+TEST(Contrast, TextTooCloseToItsBackgroundIsDrawnBlackOrWhite)
+{
+    struct Case {
+        const char* what;
+        QColor text, background, drawn;
+    } cases[] = {
+        {"dark text on white stays", QColor("#202020"), Qt::white, QColor("#202020")},
+        {"a dark palette's light text on a stored white", QColor("#eeeeee"), Qt::white, Qt::black},
+        {"black on black", Qt::black, Qt::black, Qt::white},
+        {"white on a dark palette's base stays", Qt::white, QColor("#2a2a2a"), Qt::white},
+        {"grey on grey: the better of the two", QColor("#808080"), QColor("#707070"), Qt::white},
+        {"yellow on white", Qt::yellow, Qt::white, Qt::black},
+        {"navy on blue", QColor("#000080"), QColor("#0000ff"), Qt::white},
+    };
+    for (const auto& c : cases) {
+        const QColor drawn = ReadableTextColor(c.text, c.background);
+        EXPECT_EQ(drawn, c.drawn) << c.what;
+        EXPECT_GE(ContrastRatio(drawn, c.background), 4.5) << c.what;
+    }
+}
+
+// A catalogue keeps a white background and the system's text colour; in a
+// dark palette that text is light, and would vanish.
+TEST_F(Desktop, TheCatalogueStaysReadableInADarkPalette)
+{
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Base, QColor("#1e1e1e"));
+    dark.setColor(QPalette::Window, QColor("#2d2d2d"));
+    dark.setColor(QPalette::Text, QColor("#eeeeee"));
+    dark.setColor(QPalette::WindowText, QColor("#eeeeee"));
+    QApplication::setPalette(dark);
+    main().ApplyColors(0x00FFFFFF, int32_t(0xFF000008u));  // as the file stores them
+    const auto* m = main().StringGrid1->gridModel();
+    const QColor text = m->data(m->index(1, 1), Qt::ForegroundRole).value<QColor>();
+    const QColor background = m->data(m->index(1, 1), Qt::BackgroundRole).value<QColor>();
+    QApplication::setPalette(light);
+    EXPECT_EQ(background, QColor(Qt::white));
+    EXPECT_EQ(text, QColor(Qt::black));
+    EXPECT_EQ(app->cat.Header.FontColor, int32_t(0xFF000008u)) << "the stored colour stays";
+}

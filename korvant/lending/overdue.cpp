@@ -1,33 +1,19 @@
 #include "overdue.h"
 #include "korvant_app.h"
 #include "loan_texts.h"
+#include "string_grid.h"
 
 #include <cmath>
 
 namespace skelvora {
 
 namespace {
-double Luminance(const QColor& c)
-{
-    auto channel = [](double v) {
-        v /= 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
 double Distance(const QColor& a, const QColor& b)
 {
     const double dr = a.red() - b.red(), dg = a.green() - b.green(), db = a.blue() - b.blue();
     return std::sqrt(dr * dr + dg * dg + db * db);
 }
 }  // namespace
-
-double ContrastRatio(const QColor& a, const QColor& b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 OverdueColors OverdueColorsFor(const QColor& grid)
 {

@@ -16,8 +16,6 @@ struct OverdueColors {
     QColor background, text;
 };
 OverdueColors OverdueColorsFor(const QColor& grid);
-// WCAG's contrast ratio of two colours, 1 to 21.
-double ContrastRatio(const QColor& a, const QColor& b);
 
 // "Due back 3. December 2026 (9 days overdue)"
 QString OverdueTip(const KorvantApp& app, int32_t dueDate, int days);

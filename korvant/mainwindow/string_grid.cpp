@@ -1,5 +1,7 @@
 #include "string_grid.h"
+
 #include "code_page.h"
+#include <cmath>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -30,6 +32,32 @@ QColor ColorFromWindows(int32_t value)
         }
     }
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+namespace {
+
+double Luminance(const QColor& c)
+{
+    auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableTextColor(const QColor& text, const QColor& background)
+{
+    if (ContrastRatio(text, background) >= 4.5)
+        return text;
+    const QColor black(Qt::black), white(Qt::white);
+    return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
 }
 
 int32_t ColorToWindows(const QColor& c)
@@ -302,12 +330,15 @@ void StringGrid::SetColors(int32_t gridColor, int32_t fontColor)
 {
     gridColor_ = gridColor;
     fontColor_ = fontColor;
-    QColor bg = ColorFromWindows(gridColor), fg = ColorFromWindows(fontColor);
+    // The stored colours stay as they are; only what is drawn is made readable.
+    const QColor bg = ColorFromWindows(gridColor), fg = ReadableTextColor(ColorFromWindows(fontColor), bg);
     model_->setColors(bg, fg);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, bg);
     pal.setColor(QPalette::Text, fg);
+    settingColors_ = true;
     setPalette(pal);
+    settingColors_ = false;
 }
 
 void StringGrid::SetLeastWidths(std::vector<int> widths)
@@ -364,6 +395,11 @@ void StringGrid::resizeEvent(QResizeEvent* event)
 void StringGrid::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
+    // Another system palette gives the system colours a catalogue may hold
+    // other values: they are looked up, and made readable, again.
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) &&
+        !settingColors_)
+        SetColors(gridColor_, fontColor_);
     // Another font measures every text again.
     if (event->type() == QEvent::FontChange && !least_.empty()) {
         widest_.assign(least_.size(), std::string(1, '\0'));

@@ -18,6 +18,13 @@ class CodePage;
 
 // Windows colour values (0x00BBGGRR, or 0xFF0000nn for a system colour).
 QColor ColorFromWindows(int32_t value);
+// The contrast of two colours as WCAG 2 measures it: 1 (none) to 21.
+double ContrastRatio(const QColor& a, const QColor& b);
+// text, when it stands out from background enough to read (4.5:1, WCAG AA);
+// otherwise black or white, whichever stands out more. A catalogue may store
+// a white background and the system's text colour, which a dark palette
+// makes light.
+QColor ReadableTextColor(const QColor& text, const QColor& background);
 int32_t ColorToWindows(const QColor& color);
 
 // Cell texts by (column, row) as code-page bytes; row 0 is the title row.
@@ -159,6 +166,7 @@ protected:
 
 private:
     void stretchLast();
+    bool settingColors_ = false;  // our own palette change, not the system's
 };
 
 }  // namespace skelvora
