@@ -16,12 +16,17 @@ dpkg-deb --contents "$deb"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch/root"
-for f in usr/bin/Korvant usr/bin/Halvent usr/lib/skelvora/libskelvora_charts.so usr/share/skelvora/icons/dvd.bmp usr/share/applications/skelvora-korvant.desktop \
+for f in usr/bin/Korvant usr/bin/Halvent usr/lib/skelvora/modules/libskelvora_charts.so usr/share/skelvora/icons/dvd.bmp usr/share/applications/skelvora-korvant.desktop \
          usr/share/mime/packages/skelvora.xml usr/share/icons/hicolor/scalable/apps/skelvora.svg \
-         usr/share/icons/hicolor/48x48/apps/skelvora.png; do
+         usr/share/icons/hicolor/48x48/apps/skelvora.png usr/share/metainfo/skelvora.metainfo.xml \
+         usr/share/man/man1/Korvant.1.gz usr/share/man/man1/Halvent.1.gz usr/share/doc/skelvora/changelog.gz; do
   test -e "$scratch/root/$f" || { echo "missing from the package: $f"; exit 1; }
 done
 desktop-file-validate "$scratch/root/usr/share/applications/skelvora-korvant.desktop"
+# No network here: the screenshots' addresses are not fetched.
+appstreamcli validate --no-net "$scratch/root/usr/share/metainfo/skelvora.metainfo.xml"
+# Debian's own checks of the package: no error and no warning.
+lintian --fail-on error,warning "$deb" 2> >(grep -v "running with root privileges" >&2)
 
 # Still running after a few seconds: it started and waits for its user.
 status=0

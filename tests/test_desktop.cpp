@@ -43,6 +43,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <filesystem>
 #include <functional>
 #include <random>
 
@@ -613,4 +614,26 @@ TEST_F(Desktop, TheCatalogueStaysReadableInADarkPalette)
     EXPECT_EQ(background, QColor(Qt::white));
     EXPECT_EQ(text, QColor(Qt::black));
     EXPECT_EQ(app->cat.Header.FontColor, int32_t(0xFF000008u)) << "the stored colour stays";
+}
+
+TEST_F(Desktop, TheManualOpensInTheUsersBrowser)
+{
+    EXPECT_EQ(main().Manual1->text(), "&Manual");
+    EXPECT_TRUE(main().Manual1->shortcut().isEmpty());
+    EXPECT_EQ(main().About1->shortcut().toString(), "F1");
+    std::vector<QUrl> opened;
+    app->openUrl = [&](const QUrl& u) {
+        opened.push_back(u);
+        return true;
+    };
+    main().Manual1->trigger();
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0], "The manual is not installed with this copy of Korvant.");
+
+    std::filesystem::create_directories(file("manual"));
+    testsupport::WriteBytes(file("manual/index.html"), "<html></html>");
+    main().Manual1->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(qfile("manual/index.html")));
 }

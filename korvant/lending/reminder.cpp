@@ -3,7 +3,6 @@
 #include "loan_texts.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QUrl>
 
@@ -56,7 +55,7 @@ void SendReminder(KorvantApp& app, QWidget* parent, const TCD& record)
                    QString::fromUtf8(QUrl::toPercentEncoding(QString::fromStdString(borrower->Email), "@")) +
                    "?subject=" + QString::fromUtf8(QUrl::toPercentEncoding(text.Subject)) +
                    "&body=" + QString::fromUtf8(QUrl::toPercentEncoding(body)));
-    const bool opened = app.openUrl ? app.openUrl(url) : QDesktopServices::openUrl(url);
+    const bool opened = app.openLink(url);
     if (!opened)
         app.svc.dialogs.notify(parent, QStringLiteral("No mail program could be started for the reminder."), caption,
                                MsgIcon::Stop);

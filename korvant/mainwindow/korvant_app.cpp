@@ -20,10 +20,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QPushButton>
+#include <QUrl>
 
 namespace skelvora {
 
@@ -90,6 +93,23 @@ void KorvantApp::CreateWindows()
     if (!StartFile.empty())
         reporter.run([this] { Form1->OpenCatalogueFile(StartFile); });
     history.onChanged = [this] { Form1->UpdateUndoItems(); };
+}
+
+bool KorvantApp::openLink(const QUrl& url) const
+{
+    return openUrl ? openUrl(url) : QDesktopServices::openUrl(url);
+}
+
+QString KorvantApp::manualFile() const
+{
+    const std::string data = svc.dataDir.empty() ? svc.programDir : svc.dataDir;
+    for (const std::string& candidate :
+         {data + "../doc/skelvora/manual/index.html", svc.programDir + "manual/index.html"}) {
+        const QString path = QFile::decodeName(QByteArray::fromStdString(candidate));
+        if (QFileInfo(path).isFile())
+            return QFileInfo(path).canonicalFilePath();
+    }
+    return {};
 }
 
 void KorvantApp::SetLentListColors(int32_t gridColor, int32_t fontColor)

@@ -149,6 +149,10 @@ public:
     std::function<std::unique_ptr<PrintCanvas>(QPrinter&)> canvasFactory;
     // Hands a link (a mail to send) to the desktop; tests record it instead.
     std::function<bool(const QUrl&)> openUrl;
+    bool openLink(const QUrl& url) const;
+    // The manual's first page: installed (share/doc/skelvora/manual) or
+    // beside the program in the build folder; "" when there is none.
+    QString manualFile() const;
     std::unique_ptr<PrintCanvas> makeCanvas(QPrinter& printer);
 
     // Record texts to and from the widgets.

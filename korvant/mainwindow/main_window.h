@@ -115,6 +115,7 @@ public:
     void BySlovakName1Click();
     void ByOccupier1Click();
     void SortByOccupier1Click();
+    void Manual1Click();
     void SortByRentTime1Click();
     // A click on a column header: that column's sort, the other way round
     // when it is clicked again.
@@ -181,7 +182,7 @@ public:
 
     QMenu *File1, *Database1, *RentRevert1, *Program1, *SortTitle1, *ViewLentFilms1;
     QAction *New1, *Open1, *Closedatabase1, *Save1, *SaveAs1, *Printlist1, *PrintSetup1, *Properties1, *Exit1;
-    QAction *SortByOccupier1 = nullptr, *SortByRentTime1 = nullptr;
+    QAction *SortByOccupier1 = nullptr, *SortByRentTime1 = nullptr, *Manual1 = nullptr;
     QAction *InsertItem1, *EditRecond1, *RemoveRecord1, *ByOrigName1, *BySlovakName1, *ByOccupier1, *Alllent1,
         *Occupierslist1, *Overdueitems1, *Recordinformation1;
     QAction *Rent1, *Revert1, *Settings1, *About1;

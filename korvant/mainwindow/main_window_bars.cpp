@@ -97,6 +97,8 @@ void TForm1::buildMenus()
     Program1 = menuBar()->addMenu(QStringLiteral("&Program"));
     Settings1 = item(Program1, "&Settings", QKeySequence(Qt::Key_F2), &TForm1::Settings1Click);
     About1 = item(Program1, "&About...", QKeySequence(Qt::Key_F1), &TForm1::About1Click);
+    // F1 is About, as it always was; the manual has no key.
+    Manual1 = item(Program1, "&Manual", {}, &TForm1::Manual1Click);
 
     // The pop-up menu names the shortcuts; the main menu owns them.
     PopupMenu1 = new QMenu(this);
