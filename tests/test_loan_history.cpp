@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -338,4 +339,27 @@ TEST(LendingFigures, CountsFromTheJournalAndOlderLoans)
     EXPECT_EQ(f.PerMonth[0], 1);   // January 2025
     EXPECT_EQ(f.PerMonth[17], 1);  // June 2026
     EXPECT_EQ(f.PerMonth[23], 2);  // December 2026
+}
+
+TEST_F(LoanHistory, EmptyTablesSayThereAreNoLoansYet)
+{
+    start();
+    activateMain();
+    select(2);
+    main().Recordinformation1->trigger();
+    ASSERT_EQ(app->Form11->HistoryGrid->rowCount(), 1);
+    EXPECT_EQ(app->Form11->HistoryGrid->item(0, 0)->text(), "No loans yet");
+    activateMain();
+    main().LoanHistory1->trigger();
+    EXPECT_EQ(app->LoanHistory->CountLabel->text(), "No loans yet");
+    app->LoanHistory->Close();
+    activateMain();
+    main().Properties1->trigger();
+    for (QTableWidget* t : {app->Form9->TopItems, app->Form9->TopBorrowers}) {
+        ASSERT_EQ(t->rowCount(), 1);
+        EXPECT_EQ(t->item(0, 0)->text(), "No loans yet");
+        // Room for five rows without a scroll bar.
+        EXPECT_GE(t->minimumHeight(),
+                  t->horizontalHeader()->sizeHint().height() + 5 * t->verticalHeader()->defaultSectionSize());
+    }
 }

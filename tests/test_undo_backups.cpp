@@ -370,7 +370,7 @@ TEST_F(Backups, RestoreOffersWholeBackupsOnlyAndShowsWhenEachWasSaved)
     main().RestoreBackup1->trigger();
     ASSERT_EQ(restore().List->rowCount(), 3);
     // Newest first; the time is when the kept version was saved.
-    EXPECT_EQ(restore().List->item(2, 0)->text(), "2026-11-30 08:15:00");
+    EXPECT_EQ(restore().List->item(2, 0)->text(), "30. November 2026, 8:15:00");  // as every window writes dates
     EXPECT_EQ(restore().List->item(2, 1)->text(), "3");
     EXPECT_EQ(restore().List->item(1, 1)->text(), "cannot be read");
     EXPECT_TRUE(restore().List->item(1, 1)->toolTip().contains("it ends before its last record"));

@@ -9,18 +9,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
 
 namespace skelvora {
 
 namespace {
-
-QString MomentText(const Moment& m)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", m.Year, m.Month, m.Day, m.Hour, m.Minute, m.Second);
-    return QString::fromLatin1(buf);
-}
 
 QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft)
 {
@@ -85,7 +77,7 @@ bool RestoreWindow::OpenFor(const std::string& cataloguePath)
     for (int row = 0; row < int(backups.size()); ++row) {
         const Backup& b = backups[size_t(row)];
         // The moment the kept version was saved, the one a user remembers.
-        List->setItem(row, 0, Cell(MomentText(b.Written)));
+        List->setItem(row, 0, Cell(app.ui(FormatMoment(b.Written, kShortMomentPattern, app.svc.names))));
         // Each is read whole, catalogue and journal: a damaged one shows as such.
         const BackupContents contents = CheckBackup(b.Path);
         journalProblems_.push_back(contents.JournalProblem);

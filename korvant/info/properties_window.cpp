@@ -84,7 +84,10 @@ TForm9::TForm9(KorvantApp& a) : SkForm(a, QStringLiteral("Skelvora Properties"),
         t->verticalHeader()->hide();
         t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         t->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-        t->setMinimumHeight(150);
+        // Five rows show without a scroll bar, whatever the font.
+        t->setMinimumHeight(t->horizontalHeader()->sizeHint().height() + 5 * t->verticalHeader()->defaultSectionSize() +
+                            2 * t->frameWidth() + 2);
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         return t;
     };
     TopItems = top(QStringLiteral("Most lent items"));
@@ -182,6 +185,13 @@ void TForm9::ShowLending(const LendingFigures& f)
     AverageLabel->setText(f.Finished ? days(f.AverageDays, 1) : QStringLiteral("none returned yet"));
     LongestLabel->setText(f.Finished ? days(f.LongestDays, 0) : QStringLiteral("none returned yet"));
     auto fill = [this](QTableWidget* t, const std::vector<LendingFigures::Count>& counts) {
+        t->clearSpans();
+        if (counts.empty()) {
+            t->setRowCount(1);
+            t->setItem(0, 0, new QTableWidgetItem(QStringLiteral("No loans yet")));
+            t->setSpan(0, 0, 1, 2);
+            return;
+        }
         t->setRowCount(int(counts.size()));
         for (int i = 0; i < int(counts.size()); ++i) {
             t->setItem(i, 0, new QTableWidgetItem(app.ui(counts[size_t(i)].Name)));

@@ -103,9 +103,11 @@ TForm11::TForm11(KorvantApp& a) : SkForm(a, QStringLiteral("Record information")
 void TForm11::ShowHistory(const std::vector<Loan>& loans, const QString& unavailable)
 {
     HistoryGrid->setRowCount(0);
-    if (!unavailable.isEmpty()) {
+    // A table with nothing in it says why.
+    if (!unavailable.isEmpty() || loans.empty()) {
         HistoryGrid->setRowCount(1);
-        HistoryGrid->setItem(0, 0, new QTableWidgetItem(unavailable));
+        HistoryGrid->setItem(
+            0, 0, new QTableWidgetItem(unavailable.isEmpty() ? QStringLiteral("No loans yet") : unavailable));
         HistoryGrid->setSpan(0, 0, 1, 4);
         return;
     }

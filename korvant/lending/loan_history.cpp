@@ -189,8 +189,9 @@ void LoanHistoryWindow::refilter()
     filter->state = StateBox->currentIndex();
     filter->update();
     const int shown = proxy_->rowCount(), all = model_->rowCount();
-    CountLabel->setText(shown == all ? QString::number(all) + (all == 1 ? " loan" : " loans")
-                                     : QString::number(shown) + " of " + QString::number(all) + " loans");
+    CountLabel->setText(all == 0       ? QStringLiteral("No loans yet")
+                        : shown == all ? QString::number(all) + (all == 1 ? " loan" : " loans")
+                                       : QString::number(shown) + " of " + QString::number(all) + " loans");
 }
 
 const Loan* LoanHistoryWindow::LoanAt(int row) const
