@@ -220,6 +220,9 @@ TEST_F(Desktop, ColumnsWidenToTheirTextsAndTheLastFillsTheWindow)
 
 TEST_F(Desktop, StatusPanelsNeitherOverlapNorGetCutOnANarrowWindow)
 {
+    // Two loans overdue: the eleventh panel is there too.
+    main().Panels[size_t(Panel::Overdue)]->setText("Overdue: 2");
+    main().Panels[size_t(Panel::Overdue)]->show();
     for (const int width : {1600, 1024, 640}) {
         main().showNormal();
         main().resize(width, 700);
@@ -229,17 +232,19 @@ TEST_F(Desktop, StatusPanelsNeitherOverlapNorGetCutOnANarrowWindow)
         for (const QLabel* p : main().Panels)
             if (!p->isHidden()) {
                 EXPECT_LE(p->geometry().right(), strip.width()) << width;
-                EXPECT_GE(p->width(), std::min(p->minimumWidth(), strip.width())) << width;
+                // Its text whole; at 1600 its given width too.
+                EXPECT_GE(p->width(), std::min(p->sizeHint().width(), strip.width())) << width;
+                if (width == 1600) {
+                    EXPECT_GE(p->width(), strip.givenWidth(p)) << width;
+                }
                 for (const QRect& other : shown)
                     EXPECT_FALSE(other.intersects(p->geometry())) << width;
                 shown.push_back(p->geometry());
             }
-        // The given widths add up to 1000: a narrower window wraps them, a wide one does not.
-        if (width == 640) {
-            EXPECT_GT(strip.rows(), 1);
-        }
-        if (width == 1600) {
-            EXPECT_EQ(strip.rows(), 1);
+        // One line down to 1024 pixels, the padding given up; narrower still, the
+        // texts wrap rather than overlap or get cut (checked above).
+        if (width >= 1024) {
+            EXPECT_EQ(strip.rows(), 1) << width;
         }
     }
 }

@@ -211,10 +211,8 @@ void TForm1::buildStatusBar()
         l->setObjectName(QStringLiteral("Panel%1").arg(i));
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
-        // The widths are the least a panel gets; a larger font widens them.
-        l->setMinimumWidth(widths[i]);
         l->setAlignment((i >= 5 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-        StatusBar1->addPanel(l);
+        StatusBar1->addPanel(l, widths[i]);
         Panels[size_t(i)] = l;
     }
     // "Overdue: N" shows only while something is overdue.

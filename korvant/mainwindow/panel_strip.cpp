@@ -7,11 +7,6 @@ namespace skelvora {
 
 namespace {
 constexpr int kGap = 2;
-
-int WidthOf(const QLabel* panel)
-{
-    return std::max(panel->minimumWidth(), panel->sizeHint().width());
-}
 }  // namespace
 
 PanelStrip::PanelStrip(QWidget* parent) : QWidget(parent)
@@ -19,19 +14,28 @@ PanelStrip::PanelStrip(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void PanelStrip::addPanel(QLabel* panel)
+void PanelStrip::addPanel(QLabel* panel, int givenWidth)
 {
     panel->setParent(this);
     panels_.push_back(panel);
+    given_.push_back(givenWidth);
     relayout();
+}
+
+int PanelStrip::givenWidth(const QLabel* panel) const
+{
+    for (size_t i = 0; i < panels_.size(); ++i)
+        if (panels_[i] == panel)
+            return given_[i];
+    return 0;
 }
 
 QSize PanelStrip::sizeHint() const
 {
     int width = 0;
-    for (const QLabel* p : panels_)
-        if (!p->isHidden())
-            width += WidthOf(p) + kGap;
+    for (size_t i = 0; i < panels_.size(); ++i)
+        if (!panels_[i]->isHidden())
+            width += std::max(given_[i], panels_[i]->sizeHint().width()) + kGap;
     return {width, rows_ * (rowHeight_ + kGap)};
 }
 
@@ -60,17 +64,37 @@ void PanelStrip::relayout()
     for (const QLabel* p : panels_)
         rowHeight_ = std::max(rowHeight_, p->sizeHint().height());
     const int room = std::max(width(), 1);
-    int x = 0, y = 0, rows = 1;
-    for (QLabel* p : panels_) {
-        if (p->isHidden())
+    // What each shown panel wants (its given width, or its text's if wider)
+    // and needs (its text).
+    std::vector<QLabel*> shown;
+    std::vector<int> want, need;
+    int wantAll = 0, needAll = 0;
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        if (panels_[i]->isHidden())
             continue;
-        const int w = std::min(WidthOf(p), room);
+        shown.push_back(panels_[i]);
+        need.push_back(panels_[i]->sizeHint().width());
+        want.push_back(std::max(given_[i], need.back()));
+        wantAll += want.back() + kGap;
+        needAll += need.back() + kGap;
+    }
+    // Too narrow for the given widths but wide enough for the texts: each
+    // panel gives up its room beyond its text in the same proportion.
+    std::vector<int> widths = want;
+    if (wantAll > room && needAll <= room) {
+        const double keep = double(room - needAll) / double(wantAll - needAll);
+        for (size_t i = 0; i < shown.size(); ++i)
+            widths[i] = need[i] + int((want[i] - need[i]) * keep);
+    }
+    int x = 0, y = 0, rows = 1;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const int w = std::min(widths[i], room);
         if (x > 0 && x + w > room) {
             x = 0;
             y += rowHeight_ + kGap;
             ++rows;
         }
-        p->setGeometry(x, y, w, rowHeight_);
+        shown[i]->setGeometry(x, y, w, rowHeight_);
         x += w + kGap;
     }
     if (rows != rows_ || height() != rows * (rowHeight_ + kGap)) {

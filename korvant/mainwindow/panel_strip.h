@@ -6,15 +6,18 @@ class QLabel;
 
 namespace skelvora {
 
-// The status bar's panels, left to right, each at least its given width and
-// as wide as its text needs. Where the window is too narrow for them all
-// (a small screen, a large scale factor), they go on in a second row rather
-// than overlap or cut their texts.
+// The status bar's panels, left to right, each at its given width or as wide
+// as its text needs. Where the window is too narrow for that (1024 pixels, a
+// large scale factor), the panels first give up the room they have beyond
+// their texts; only where the texts alone do not fit do they go on in a
+// second row, rather than overlap or cut a text.
 class PanelStrip : public QWidget {
     Q_OBJECT
 public:
     explicit PanelStrip(QWidget* parent);
-    void addPanel(QLabel* panel);
+    // givenWidth: the width the panel has where there is room.
+    void addPanel(QLabel* panel, int givenWidth);
+    int givenWidth(const QLabel* panel) const;
     int rows() const { return rows_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -26,6 +29,7 @@ protected:
 private:
     void relayout();
     std::vector<QLabel*> panels_;
+    std::vector<int> given_;
     int rows_ = 1;
     int rowHeight_ = 0;
 };
