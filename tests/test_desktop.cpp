@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QResource>
 #include <QStyle>
 #include <QSvgRenderer>
@@ -641,4 +642,26 @@ TEST_F(Desktop, TheManualOpensInTheUsersBrowser)
     main().Manual1->trigger();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(qfile("manual/index.html")));
+}
+
+// What a field or a choice of a dialog is for is said in its tool tip and
+// its What's This text (Shift+F1).
+TEST_F(Desktop, EveryFieldOfTheDialogsSaysWhatItIsFor)
+{
+    const std::vector<QWidget*> dialogs = {app->Form2.get(),  app->Form3.get(),      app->Form6.get(),
+                                           app->Form7.get(),  app->Form8.get(),      app->Form10.get(),
+                                           app->Import.get(), app->LoanHistory.get()};
+    QStringList silent;
+    for (QWidget* dialog : dialogs)
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            // Choices whose own text says it all (a media type, a colour) need no more.
+            const bool field =
+                qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+            if (!field || qobject_cast<QComboBox*>(w->parentWidget()) ||
+                qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                continue;
+            if (w->whatsThis().isEmpty() || w->toolTip() != w->whatsThis())
+                silent << dialog->windowTitle() + ": " + w->metaObject()->className();
+        }
+    EXPECT_TRUE(silent.isEmpty()) << silent.join("\n").toStdString();
 }

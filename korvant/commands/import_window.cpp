@@ -58,6 +58,12 @@ ImportWindow::ImportWindow(KorvantApp& a) : SkForm(a, QStringLiteral("Import fro
     SecondaryCombo = new QComboBox(this);
     TypeCombo = new QComboBox(this);
     OtherTypeCombo = new QComboBox(this);
+    Explain(HeaderBox, QStringLiteral("The file's first line names its columns and is no item."));
+    Explain(PrimaryCombo, QStringLiteral("The column that gives each item's primary name."));
+    Explain(SecondaryCombo, QStringLiteral("The column that gives each item's secondary name, or none."));
+    Explain(TypeCombo, QStringLiteral("The column that gives each item's media type, or none."));
+    Explain(OtherTypeCombo,
+            QStringLiteral("The media type of the items whose type the file does not give or Korvant does not know."));
     for (int i = 0; i < kMediaTypeCount; ++i)
         OtherTypeCombo->addItem(QString::fromLatin1(MediaTypeName(i)));
     OtherTypeCombo->setCurrentIndex(2);  // DVD

@@ -18,6 +18,8 @@ TForm8::TForm8(KorvantApp& a) : SkForm(a, QStringLiteral("New database"), true)
     Edit1 = new QLineEdit(this);
     Edit2 = new QLineEdit(this);
     Label1->setBuddy(Edit1);
+    Explain(Edit1, QStringLiteral("The heading of the catalogue's first name column, for example \"Title\"."));
+    Explain(Edit2, QStringLiteral("The heading of its second name column, for example \"Original title\"."));
     Label2->setBuddy(Edit2);
     Edit1->setMinimumWidth(260);
     btnOKf8 = NewButton(QStringLiteral("&OK"), this);

@@ -22,6 +22,8 @@ TForm2::TForm2(KorvantApp& a) : SkForm(a, QString(), true)
     Edit2 = new QLineEdit(this);
     // The labels carry the catalogue's own titles and name the fields.
     Label1->setBuddy(Edit1);
+    Explain(Edit1, QStringLiteral("The item's name in the catalogue's first name column."));
+    Explain(Edit2, QStringLiteral("The item's name in the second name column; it may stay empty."));
     Label2->setBuddy(Edit2);
     Edit1->setMinimumWidth(320);
     RadioGroup1 = new QGroupBox(QStringLiteral("Type"), this);

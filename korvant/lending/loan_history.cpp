@@ -132,6 +132,8 @@ LoanHistoryWindow::LoanHistoryWindow(KorvantApp& a) : SkForm(a, QStringLiteral("
     FilterEdit->setPlaceholderText(QStringLiteral("Occupier or title"));
     FilterEdit->setClearButtonEnabled(true);
     StateBox = new QComboBox(this);
+    Explain(FilterEdit, QStringLiteral("Shows only the loans whose occupier or title holds this text."));
+    Explain(StateBox, QStringLiteral("Every loan, the loans still out, or those that ended."));
     StateBox->addItems({QStringLiteral("All loans"), QStringLiteral("Still out"), QStringLiteral("Returned")});
     model_ = new LoanHistoryModel(app, this);
     proxy_ = new LoanFilter(this);

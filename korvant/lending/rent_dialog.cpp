@@ -43,13 +43,23 @@ TForm3::TForm3(KorvantApp& a) : SkForm(a, QStringLiteral("Rent film"), true)
     btnADDOCf3 = new QPushButton(QStringLiteral("&Add occ"), this);
     btnREMOCCf3 = new QPushButton(QStringLiteral("&Remove occ"), this);
     btnDetailsf3 = new QPushButton(QStringLiteral("&Details..."), this);
-    btnDetailsf3->setToolTip(QStringLiteral("How to reach this occupier"));
+    Explain(RadioButton1, QStringLiteral("Lends the item selected in the catalogue."));
+    Explain(RadioButton2, QStringLiteral("Lends every item with the ID typed beside it."));
+    Explain(Edit1,
+            QStringLiteral("The ID of the items to lend, as the catalogue shows it (12, or $0C in hexadecimal)."));
+    Explain(ComboBox1,
+            QStringLiteral("Who borrows the item. The names kept with \"Add occ\" are offered as you type."));
+    Explain(btnADDOCf3, QStringLiteral("Keeps the name typed above in the occupier list, to be offered next time."));
+    Explain(btnREMOCCf3, QStringLiteral("Takes the chosen name out of the occupier list; loans stay as they are."));
+    Explain(btnDetailsf3, QStringLiteral("How to reach this occupier: e-mail, phone and a note."));
     DueLabel = new QLabel(QStringLiteral("D&ue back:"), this);
     DueDateEdit = new QDateEdit(this);
     DueDateEdit->setCalendarPopup(true);
     DueDateEdit->setDisplayFormat(QStringLiteral("d. MMMM yyyy"));
     DueLabel->setBuddy(DueDateEdit);
     NoDueDateBox = new QCheckBox(QStringLiteral("&no due date"), this);
+    Explain(DueDateEdit, QStringLiteral("The day the item is due back. After it, the item is listed as overdue."));
+    Explain(NoDueDateBox, QStringLiteral("The loan has no due date and is never overdue."));
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(RadioButton1);

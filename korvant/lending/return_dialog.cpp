@@ -15,6 +15,7 @@ TForm10::TForm10(KorvantApp& a) : SkForm(a, QStringLiteral("Revert CD"), true)
 {
     Label1 = new QLabel(QStringLiteral("Enter ID for CD to revert:"), this);
     Edit1 = new QLineEdit(this);
+    Explain(Edit1, QStringLiteral("The ID of the item to take back; every lent item with this ID is returned."));
     Label1->setBuddy(Edit1);
     Edit1->setMaxLength(4);
     Edit1->setFixedWidth(70);

@@ -25,6 +25,7 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
     CSpinEdit1->setRange(1, 60);
     CSpinEdit1->setValue(10);
     CSpinEdit1->setEnabled(false);
+    Explain(CSpinEdit1, QStringLiteral("How often autosave writes the open catalogue, in minutes."));
     CSpinEdit1->setAccessibleName(QStringLiteral("Autosave every so many minutes"));
     MinutesLabel = new QLabel(QStringLiteral("minutes"), this);
     CheckBox4 = new QCheckBox(QStringLiteral("Auto open last used database"), this);
@@ -36,8 +37,14 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
     ForegroundItem = new QRadioButton(QStringLiteral("Foreground Color"), RadioGroup1);
     BackgroundItem->setChecked(true);
     btnChangef6 = new QPushButton(QStringLiteral("Change"), RadioGroup1);
+    Explain(CheckBox4, QStringLiteral("Opens the catalogue used last when Korvant starts."));
+    Explain(CheckBox2, QStringLiteral("Shows a short explanation when the mouse rests on a control."));
+    Explain(CheckBox3, QStringLiteral("The tool bar's explanations name the keys of their commands too."));
+    Explain(btnChangef6,
+            QStringLiteral("Chooses the colour picked above for the catalogue; it is kept in the catalogue file."));
     LoansGroup = new QGroupBox(QStringLiteral("Loans"), this);
     LoanPeriodEdit = new QSpinBox(LoansGroup);
+    Explain(LoanPeriodEdit, QStringLiteral("The days until a new loan is due back; 0 gives new loans no due date."));
     LoanPeriodEdit->setRange(0, 365);
     LoanPeriodEdit->setSuffix(QStringLiteral(" days"));
     LoanPeriodEdit->setSpecialValueText(QStringLiteral("no due date"));
@@ -46,6 +53,8 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
     OverdueNoticeBox->setChecked(Settings{}.OverdueNotice);
     BackupsGroup = new QGroupBox(QStringLiteral("Backups"), this);
     BackupsEdit = new QSpinBox(BackupsGroup);
+    Explain(BackupsEdit, QStringLiteral("How many of the files a save replaces are kept beside the catalogue; "
+                                        "0 makes no more and leaves those there are."));
     BackupsEdit->setRange(0, 99);
     BackupsEdit->setSpecialValueText(QStringLiteral("none"));
     BackupsEdit->setValue(Settings{}.BackupsToKeep);

@@ -89,6 +89,12 @@ QPushButton* NewButton(const QString& caption, QWidget* parent)
     return new QPushButton(caption, parent);
 }
 
+void Explain(QWidget* control, const QString& text)
+{
+    control->setToolTip(text);
+    control->setWhatsThis(text);
+}
+
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons, bool centred)
 {
     auto* row = new QHBoxLayout;

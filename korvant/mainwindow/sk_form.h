@@ -50,5 +50,7 @@ QPushButton* NewButton(const QString& caption, QWidget* parent);
 // The row of buttons at the foot of a dialog, right-aligned (centred for a
 // lone OK), as every window of the program has it.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons, bool centred = false);
+// What a control is for, as its tool tip and its What's This text (Shift+F1).
+void Explain(QWidget* control, const QString& text);
 
 }  // namespace skelvora

@@ -29,6 +29,10 @@ TForm7::TForm7(KorvantApp& a) : SkForm(a, QStringLiteral("Print list"), true)
     g->addWidget(RadioButton1);
     g->addWidget(RadioButton2);
     ComboBox1 = new QComboBox(this);
+    Explain(RadioButton3, QStringLiteral("Every item of the catalogue."));
+    Explain(RadioButton1, QStringLiteral("Every lent item, with its occupier and rent time."));
+    Explain(RadioButton2, QStringLiteral("The items lent to the occupier chosen below."));
+    Explain(ComboBox1, QStringLiteral("The occupier whose items are printed."));
     MakeOccupierField(ComboBox1);
     ComboBox1->setMinimumWidth(240);
     btnPrintf7 = NewButton(QStringLiteral("&Print"), this);
