@@ -6,6 +6,7 @@
 #include "borrower_window.h"
 #include "icalendar.h"
 #include "lent_list_window.h"
+#include "loan_history.h"
 #include "main_window.h"
 #include "overdue.h"
 #include "print_canvas.h"
@@ -25,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
+#include <QTableWidget>
 #include <QUrl>
 #include <QUrlQuery>
 #include <regex>
@@ -462,4 +465,41 @@ TEST_F(DueDates, LoanSettingsAreKeptLikeTheOthers)
     EXPECT_TRUE(ReadSettings(old, fromOld).empty());
     EXPECT_EQ(fromOld.LoanPeriod, 14);
     EXPECT_TRUE(fromOld.OverdueNotice);
+}
+
+TEST_F(DueDates, TheDueDateShowsInTheHistoryWithHowLateALoanIsOrWas)
+{
+    start();
+    lend(1, "Eva", QDate(2026, 12, 13));
+    lend(2, "Bob", QDate(2026, 12, 12));
+    lend(3, "Ann", std::nullopt);
+    clock.moment = {2026, 12, 15, 10, 0, 0};
+    activateMain();
+    select(1);
+    dialogs.answers.push_back(MsgAnswer::Yes);
+    main().Revert1->trigger();
+
+    struct Case {
+        int row;
+        QString due;
+    } cases[] = {{1, "13. December 2026 (returned 2 days late)"}, {2, "12. December 2026 (3 days overdue)"}, {3, ""}};
+    for (const auto& c : cases) {
+        activateMain();
+        select(c.row);
+        main().Recordinformation1->trigger();
+        EXPECT_EQ(app->Form11->HistoryGrid->horizontalHeaderItem(4)->text(), "Due back");
+        EXPECT_EQ(app->Form11->HistoryGrid->item(0, 4)->text(), c.due) << c.row;
+        app->Form11->Close();
+    }
+    activateMain();
+    main().LoanHistory1->trigger();
+    const QAbstractItemModel* m = app->LoanHistory->Table->model();
+    ASSERT_EQ(m->columnCount(), 7);
+    EXPECT_EQ(m->headerData(6, Qt::Horizontal).toString(), "Due back");
+    QStringList dues;
+    for (int r = 0; r < m->rowCount(); ++r)
+        dues << m->index(r, 6).data().toString();
+    dues.sort();
+    EXPECT_EQ(dues,
+              QStringList({"", "12. December 2026 (3 days overdue)", "13. December 2026 (returned 2 days late)"}));
 }

@@ -72,10 +72,11 @@ TForm11::TForm11(KorvantApp& a) : SkForm(a, QStringLiteral("Record information")
     // Every loan the journal knows of, beside what the catalogue file keeps.
     auto* history = new QWidget;
     auto* hv = new QVBoxLayout(history);
-    HistoryGrid = new QTableWidget(0, 4, history);
+    HistoryGrid = new QTableWidget(0, 5, history);
     HistoryGrid->setAccessibleName(QStringLiteral("Loans of this item"));
-    HistoryGrid->setHorizontalHeaderLabels(
-        {QStringLiteral("Occupier"), QStringLiteral("Lent"), QStringLiteral("Returned"), QStringLiteral("Days")});
+    HistoryGrid->setHorizontalHeaderLabels({QStringLiteral("Occupier"), QStringLiteral("Lent"),
+                                            QStringLiteral("Returned"), QStringLiteral("Days"),
+                                            QStringLiteral("Due back")});
     HistoryGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     HistoryGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     HistoryGrid->verticalHeader()->hide();
@@ -108,15 +109,15 @@ void TForm11::ShowHistory(const std::vector<Loan>& loans, const QString& unavail
         HistoryGrid->setRowCount(1);
         HistoryGrid->setItem(
             0, 0, new QTableWidgetItem(unavailable.isEmpty() ? QStringLiteral("No loans yet") : unavailable));
-        HistoryGrid->setSpan(0, 0, 1, 4);
+        HistoryGrid->setSpan(0, 0, 1, 5);
         return;
     }
     HistoryGrid->clearSpans();
     HistoryGrid->setRowCount(int(loans.size()));
     for (int i = 0; i < int(loans.size()); ++i) {
         const LoanTexts t = TextsOf(app, loans[size_t(i)]);
-        const QString cells[4] = {t.Occupier, t.Lent, t.Returned, t.Days};
-        for (int c = 0; c < 4; ++c)
+        const QString cells[5] = {t.Occupier, t.Lent, t.Returned, t.Days, t.DueBack};
+        for (int c = 0; c < 5; ++c)
             HistoryGrid->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
     HistoryGrid->resizeColumnsToContents();

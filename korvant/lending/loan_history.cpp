@@ -18,7 +18,7 @@
 namespace skelvora {
 
 namespace {
-enum Column { IdColumn, TitleColumn, OccupierColumn, LentColumn, ReturnedColumn, DaysColumn, ColumnCount };
+enum Column { IdColumn, TitleColumn, OccupierColumn, LentColumn, ReturnedColumn, DaysColumn, DueColumn, ColumnCount };
 constexpr int SortRole = Qt::UserRole;
 constexpr int StateRole = Qt::UserRole + 1;
 }  // namespace
@@ -50,7 +50,8 @@ public:
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
-        static const char* const titles[ColumnCount] = {"ID", "Title", "Occupier", "Lent", "Returned", "Days"};
+        static const char* const titles[ColumnCount] = {"ID",       "Title", "Occupier", "Lent",
+                                                        "Returned", "Days",  "Due back"};
         if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
             return QString::fromLatin1(titles[section]);
         return {};
@@ -72,6 +73,7 @@ public:
             case LentColumn: return r.texts.Lent;
             case ReturnedColumn: return r.texts.Returned;
             case DaysColumn: return r.texts.Days;
+            case DueColumn: return r.texts.DueBack;
             }
         }
         if (role == SortRole) {
@@ -83,6 +85,7 @@ public:
             case LentColumn: return uint(l.RentTime);
             case ReturnedColumn: return l.IsOut() ? uint(0xFFFFFFFFu) : uint(l.ReturnTime);
             case DaysColumn: return r.texts.DaysValue;
+            case DueColumn: return l.DueDate == 0 ? uint(0xFFFFFFFFu) : uint(l.DueDate);  // none last
             }
         }
         if (role == Qt::TextAlignmentRole && (index.column() == IdColumn || index.column() == DaysColumn))

@@ -50,6 +50,21 @@ LoanTexts TextsOf(const KorvantApp& app, const Loan& loan)
         t.DaysValue = LoanDays(loan, app.svc.clock.now());
     if (t.DaysValue >= 0)
         t.Days = QString::number(t.DaysValue);
+    if (loan.DueDate != 0) {
+        t.DueBack = DateText(app, loan.DueDate);
+        auto days = [](int n) { return QString::number(n) + (n == 1 ? " day" : " days"); };
+        try {
+            const int due = DayNumber(UnpackMoment(loan.DueDate));
+            if (loan.IsOut()) {
+                if (const int late = DayNumber(app.svc.clock.now()) - due; late > 0)
+                    t.DueBack += " (" + days(late) + " overdue)";
+            } else if (loan.End == LoanEnd::Returned && loan.ReturnTime != 0) {
+                if (const int late = DayNumber(UnpackMoment(loan.ReturnTime)) - due; late > 0)
+                    t.DueBack += " (returned " + days(late) + " late)";
+            }
+        } catch (const InvalidMoment&) {
+        }
+    }
     return t;
 }
 

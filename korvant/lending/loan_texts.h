@@ -14,6 +14,9 @@ struct LoanTexts {
     QString Returned;  // the moment, "still out", or how it ended
     QString Days;      // whole days out, empty when the beginning is not known
     int DaysValue = -1;
+    // The due date, with how late the loan is or was: "3. December 2026
+    // (2 days overdue)", "... (returned 1 day late)"; empty without one.
+    QString DueBack;
 };
 LoanTexts TextsOf(const KorvantApp& app, const Loan& loan);
 
