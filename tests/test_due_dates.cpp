@@ -177,7 +177,10 @@ TEST_F(DueDates, OverdueItemsAreMarkedListedAndAnnounced)
     EXPECT_EQ(cell(4, 1), "Thursday, 19. November 2026, 10:00:00");
     EXPECT_EQ(gridData(1, Qt::ToolTipRole).toString(), "Due back 3. December 2026 (9 days overdue)");
     EXPECT_EQ(gridData(2, Qt::ToolTipRole).toString(), "Due back 10. December 2026 (2 days overdue)");
-    EXPECT_FALSE(gridData(3, Qt::ToolTipRole).isValid());
+    // One not due yet says when it is, and keeps the grid's colours.
+    EXPECT_EQ(gridData(3, Qt::ToolTipRole).toString(), "Due back 20. December 2026 (in 8 days)");
+    const auto* model = main().StringGrid1->gridModel();
+    EXPECT_EQ(gridData(3, Qt::BackgroundRole), model->data(model->index(2, 3), Qt::BackgroundRole));
     EXPECT_NE(gridData(1, Qt::BackgroundRole), gridData(3, Qt::BackgroundRole));
     EXPECT_EQ(main().panel(int(Panel::Overdue)), "Overdue: 2");
     EXPECT_FALSE(main().Panels[size_t(Panel::Overdue)]->isHidden());

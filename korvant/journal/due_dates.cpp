@@ -6,6 +6,17 @@
 
 namespace skelvora {
 
+std::optional<int> DaysUntilDue(int32_t dueDate, const Moment& today)
+{
+    if (dueDate == 0)
+        return std::nullopt;
+    try {
+        return DayNumber(UnpackMoment(dueDate)) - DayNumber(today);
+    } catch (const InvalidMoment&) {
+        return std::nullopt;
+    }
+}
+
 int DaysOverdue(int32_t dueDate, const Moment& today)
 {
     if (dueDate == 0)

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // Due dates of the loans still out, as the catalogue's rows show them.
 #include "catalogue.h"
 #include "loan_journal.h"
@@ -10,6 +11,8 @@ namespace skelvora {
 // Days a loan is overdue on today: 0 while it is not (no due date, or the
 // date has not passed yet).
 int DaysOverdue(int32_t dueDate, const Moment& today);
+// Days from today to the due date (0 on the day); nullopt for none or no valid date.
+std::optional<int> DaysUntilDue(int32_t dueDate, const Moment& today);
 
 // The due date of each row's loan (index = row; 0: none), from the journal's
 // open loans. Empty when no loan has a due date.

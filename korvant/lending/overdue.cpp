@@ -23,6 +23,15 @@ OverdueColors OverdueColorsFor(const QColor& grid)
     return {background, ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white};
 }
 
+QString DueTip(const KorvantApp& app, int32_t dueDate, int daysLeft)
+{
+    return "Due back " + DateText(app, dueDate) + " (" +
+           (daysLeft == 0   ? QStringLiteral("today")
+            : daysLeft == 1 ? QStringLiteral("in 1 day")
+                            : "in " + QString::number(daysLeft) + " days") +
+           ")";
+}
+
 QString OverdueTip(const KorvantApp& app, int32_t dueDate, int days)
 {
     return "Due back " + DateText(app, dueDate) + " (" + QString::number(days) + (days == 1 ? " day" : " days") +

@@ -18,6 +18,8 @@ struct OverdueColors {
 OverdueColors OverdueColorsFor(const QColor& grid);
 
 // "Due back 3. December 2026 (9 days overdue)"
+// "Due back 3. January 2027 (in 5 days)" for a loan not overdue yet.
+QString DueTip(const KorvantApp& app, int32_t dueDate, int daysLeft);
 QString OverdueTip(const KorvantApp& app, int32_t dueDate, int days);
 // The mark of an overdue rent-time cell on a grid of that background.
 StringGridModel::Mark OverdueMark(const KorvantApp& app, const QColor& grid, int32_t dueDate, int days);

@@ -444,12 +444,23 @@ void TForm1::RefreshOverdue()
         const std::vector<int32_t> due = DueDatesByRow(cat, app.journal);
         const Moment today = app.svc.clock.now();
         const QColor grid = ColorFromWindows(StringGrid1->GridColor());
-        for (int k = 1; k < int(due.size()); ++k)
-            if (const int days = DaysOverdue(due[size_t(k)], today); days > 0)
+        int overdue = 0;
+        for (int k = 1; k < int(due.size()); ++k) {
+            if (due[size_t(k)] == 0)
+                continue;
+            if (const int days = DaysOverdue(due[size_t(k)], today); days > 0) {
                 marks.insert(k, OverdueMark(app, grid, due[size_t(k)], days));
+                ++overdue;
+            } else if (const auto left = DaysUntilDue(due[size_t(k)], today)) {
+                // Not due yet: the rent time says when, and keeps its colours.
+                marks.insert(k, {QColor(), QColor(), DueTip(app, due[size_t(k)], *left)});
+            }
+        }
+        OverdueCount = overdue;
+    } else {
+        OverdueCount = 0;
     }
     overdueDay_ = DayNumber(app.svc.clock.now());
-    OverdueCount = int(marks.size());
     StringGrid1->gridModel()->setMarks(4, std::move(marks));
     setPanel(Panel::Overdue, OverdueCount ? "Overdue: " + Num(OverdueCount) : QString());
     Panels[size_t(Panel::Overdue)]->setVisible(OverdueCount > 0);

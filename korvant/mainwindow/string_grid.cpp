@@ -87,8 +87,15 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const
     if (index.column() == markColumn_ && !marks_.isEmpty()) {
         if (const Mark* m = mark(index.column(), index.row() + 1)) {
             switch (role) {
-            case Qt::BackgroundRole: return m->background;
-            case Qt::ForegroundRole: return m->text;
+            // A mark without colours (a loan not yet due) only explains itself.
+            case Qt::BackgroundRole:
+                if (m->background.isValid())
+                    return m->background;
+                break;
+            case Qt::ForegroundRole:
+                if (m->text.isValid())
+                    return m->text;
+                break;
             case Qt::ToolTipRole: return m->tip;
             default: break;
             }
