@@ -164,6 +164,9 @@ TEST_F(DueDates, OverdueItemsAreMarkedListedAndAnnounced)
     ASSERT_EQ(list.StringGrid1->RowCount(), 3);
     EXPECT_EQ(list.StringGrid1->Cell(1, 1), "Alien ");  // most overdue first
     EXPECT_EQ(list.StringGrid1->Cell(1, 2), "Brazil ");
+    EXPECT_EQ(list.StringGrid1->Cell(5, 0), "Due back");
+    EXPECT_EQ(list.StringGrid1->Cell(5, 1), "3. December 2026 (9 days overdue)");
+    EXPECT_EQ(list.StringGrid1->Cell(5, 2), "10. December 2026 (2 days overdue)");
 
     // It prints through the list window's Print button like the other lists.
     QStringList printed;
@@ -172,6 +175,16 @@ TEST_F(DueDates, OverdueItemsAreMarkedListedAndAnnounced)
     list.btnPrintf4->click();
     EXPECT_TRUE(printed.contains("Overdue items"));
     EXPECT_TRUE(printed.contains("Alien "));
+
+    // The list of everything lent says when each is due, overdue or not.
+    activateMain();
+    main().Alllent1->trigger();
+    ASSERT_EQ(list.StringGrid1->RowCount(), 4);
+    QStringList dues;
+    for (int r = 1; r < 4; ++r)
+        dues << QString::fromStdString(list.StringGrid1->Cell(5, r));
+    EXPECT_TRUE(dues.contains("20. December 2026")) << dues.join("|").toStdString();
+    list.btnClosef4Click();
 
     // The grid marks the rent times, its text stays the rent time.
     EXPECT_EQ(cell(4, 1), "Thursday, 19. November 2026, 10:00:00");

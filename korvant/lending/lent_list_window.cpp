@@ -1,6 +1,7 @@
 #include "lent_list_window.h"
 #include "due_dates.h"
 #include "korvant_app.h"
+#include "loan_texts.h"
 #include "main_window.h"
 #include "overdue.h"
 #include "reminder.h"
@@ -17,9 +18,10 @@ namespace skelvora {
 
 TForm4::TForm4(KorvantApp& a) : SkForm(a, QString(), true)
 {
-    StringGrid1 = new StringGrid(app.svc.codePage, 5, this);
+    // The five columns of the catalogue's grid, and when each item is due back.
+    StringGrid1 = new StringGrid(app.svc.codePage, kColumns, this);
     StringGrid1->setAccessibleName(QStringLiteral("Lent items"));
-    StringGrid1->SetLeastWidths({47, 220, 200, 180, 214});
+    StringGrid1->SetLeastWidths({47, 220, 200, 180, 214, 150});
     StringGrid1->setMinimumSize(900, 360);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     StringGrid1->gridModel()->setFixedFirstColumn(true);
@@ -80,7 +82,7 @@ void TForm4::RestState()
 {
     StringGrid1->BeginUpdate();
     for (int r = 1; r < StringGrid1->RowCount(); ++r)
-        for (int c = 0; c < 5; ++c)
+        for (int c = 0; c < kColumns; ++c)
             StringGrid1->SetCell(c, r, "");
     StringGrid1->EndUpdate();
     StringGrid1->SetRowCount(2);
@@ -91,7 +93,7 @@ bool TForm4::InRestState() const
 {
     if (StringGrid1->RowCount() != 2)
         return false;
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < kColumns; ++c)
         if (!StringGrid1->Cell(c, 1).empty())
             return false;
     return true;
@@ -126,9 +128,9 @@ void TForm4::fitToColumns()
 {
     // Wide enough for every column, as far as the screen allows.
     int width = 2 * StringGrid1->frameWidth() + StringGrid1->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c + 1 < 5; ++c)
+    for (int c = 0; c + 1 < kColumns; ++c)
         width += StringGrid1->columnWidth(c);
-    width += StringGrid1->FittedWidth(4);
+    width += StringGrid1->FittedWidth(kColumns - 1);
     int room = width;
     if (const QScreen* s = screen())
         room = s->availableGeometry().width() - 80;
@@ -197,6 +199,7 @@ int TForm4::FillRows(const std::vector<int>& rows)
     StringGrid1->BeginUpdate();
     for (int c = 0; c < 5; ++c)
         StringGrid1->SetCell(c, 0, titles[size_t(c)]);
+    StringGrid1->SetCell(5, 0, "Due back");
     for (int k : rows) {
         const TCD* r = cat.Table.at(k);
         if (!r)
@@ -207,9 +210,15 @@ int TForm4::FillRows(const std::vector<int>& rows)
         StringGrid1->SetCell(2, row, r->SecondaryName);
         StringGrid1->SetCell(3, row, r->Occupier);
         StringGrid1->SetCell(4, row, RentTimeTextOrEmpty(r->RentTime, app.svc.names));
-        if (size_t(k) < due.size())
-            if (const int days = DaysOverdue(due[size_t(k)], today); days > 0)
-                marks.insert(row, OverdueMark(app, grid, due[size_t(k)], days));
+        const int32_t dueDate = size_t(k) < due.size() ? due[size_t(k)] : 0;
+        if (dueDate != 0) {
+            QString when = DateText(app, dueDate);
+            if (const int days = DaysOverdue(dueDate, today); days > 0) {
+                marks.insert(row, OverdueMark(app, grid, dueDate, days));
+                when += " (" + QString::number(days) + (days == 1 ? " day" : " days") + " overdue)";
+            }
+            StringGrid1->SetCell(5, row, app.svc.codePage.fromUnicode(when).value_or(std::string()));
+        }
         StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
     }
     StringGrid1->SetRowCount(StringGrid1->RowCount() - 1);

@@ -20,6 +20,7 @@ class TCD;
 class TForm4 : public SkForm {
     Q_OBJECT
 public:
+    static constexpr int kColumns = 6;
     explicit TForm4(KorvantApp& app);
 
     void FormCreate();
