@@ -505,6 +505,11 @@ TEST_F(DueDates, TheDueDateShowsInTheHistoryWithHowLateALoanIsOrWas)
         main().Recordinformation1->trigger();
         EXPECT_EQ(app->Form11->HistoryGrid->horizontalHeaderItem(4)->text(), "Due back");
         EXPECT_EQ(app->Form11->HistoryGrid->item(0, 4)->text(), c.due) << c.row;
+        // The General tab says it of the loan that is out.
+        EXPECT_EQ(app->Form11->DueBackLabel->text(), c.row == 1   ? "not lent"
+                                                     : c.row == 3 ? "no due date"
+                                                                  : c.due)
+            << c.row;
         app->Form11->Close();
     }
     activateMain();

@@ -68,6 +68,9 @@ TForm11::TForm11(KorvantApp& a) : SkForm(a, QStringLiteral("Record information")
     general.row(QStringLiteral("Rent time:"), Label13);
     general.row(QStringLiteral("Last occupier:"), Label15);
     general.row(QStringLiteral("Rent times:"), Label17);
+    // Below the lines the tab always had: when the item is due back.
+    DueBackLabel = general.value();
+    general.row(QStringLiteral("Due back:"), DueBackLabel);
 
     // Every loan the journal knows of, beside what the catalogue file keeps.
     auto* history = new QWidget;
@@ -166,6 +169,11 @@ void TForm11::ShowRecord(const TCD& r, const QString& primaryLabel, const QStrin
     }
     Label15->setText(r.RentCount == 0 ? QStringLiteral("Film was not lent yet") : app.ui(r.LastOccupier));
     Label17->setText(QString::number(r.RentCount));
+    const Loan* loan =
+        IsLent(r) && app.journal.status() == LoanJournal::Status::Ready ? app.journal.OpenLoanOf(r) : nullptr;
+    DueBackLabel->setText(!IsLent(r)                   ? QStringLiteral("not lent")
+                          : loan && loan->DueDate != 0 ? TextsOf(app, *loan).DueBack
+                                                       : QStringLiteral("no due date"));
     shownId_ = r.ID;
     shownRentTime_ = r.RentTime;
     shownLent_ = IsLent(r);

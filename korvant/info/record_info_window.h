@@ -38,6 +38,7 @@ public:
 
     QTabWidget* PageControl1;
     QLabel *Label3, *Label4, *Label5, *Label6, *Label7, *Label9, *Label11, *Label13, *Label15, *Label17;
+    QLabel* DueBackLabel;
     QLabel* Image3;
     QPushButton* btnOKf11;
     QPushButton* btnReminderf11;  // to the borrower of the record shown, while it is lent
