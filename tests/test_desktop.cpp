@@ -64,66 +64,72 @@ protected:
         openCatalogue("films.fmd");
         activateMain();
     }
+    // Each window of ours as a user opens it, from the main window.
+    struct Opener {
+        const char* what;
+        std::function<QWidget*()> open;
+    };
+    std::vector<Opener> openers()
+    {
+        return {
+            {"rent",
+             [&] {
+                 main().Rent1->trigger();
+                 return (QWidget*)app->Form3.get();
+             }},
+            {"revert",
+             [&] {
+                 select(2);
+                 main().Revert1->trigger();
+                 return (QWidget*)app->Form10.get();
+             }},
+            {"record information",
+             [&] {
+                 main().Recordinformation1->trigger();
+                 return (QWidget*)app->Form11.get();
+             }},
+            {"properties",
+             [&] {
+                 main().Properties1->trigger();
+                 return (QWidget*)app->Form9.get();
+             }},
+            {"print list",
+             [&] {
+                 main().Printlist1->trigger();
+                 return (QWidget*)app->Form7.get();
+             }},
+            {"settings",
+             [&] {
+                 main().Settings1->trigger();
+                 return (QWidget*)app->Form6.get();
+             }},
+            {"about",
+             [&] {
+                 main().About1->trigger();
+                 return (QWidget*)app->AboutBox.get();
+             }},
+            {"lent list",
+             [&] {
+                 main().Alllent1->trigger();
+                 return (QWidget*)app->Form4.get();
+             }},
+            {"loan history",
+             [&] {
+                 main().LoanHistory1->trigger();
+                 return (QWidget*)app->LoanHistory.get();
+             }},
+            {"record dialog",
+             [&] {
+                 main().InsertItem1->trigger();
+                 return (QWidget*)app->Form2.get();
+             }},
+        };
+    }
 };
 
 TEST_F(Desktop, EscapeClosesEveryWindowAsItsCancelOrCloseWould)
 {
-    struct Case {
-        const char* what;
-        std::function<QWidget*()> open;
-    } cases[] = {
-        {"rent",
-         [&] {
-             main().Rent1->trigger();
-             return (QWidget*)app->Form3.get();
-         }},
-        {"revert",
-         [&] {
-             select(2);
-             main().Revert1->trigger();
-             return (QWidget*)app->Form10.get();
-         }},
-        {"record information",
-         [&] {
-             main().Recordinformation1->trigger();
-             return (QWidget*)app->Form11.get();
-         }},
-        {"properties",
-         [&] {
-             main().Properties1->trigger();
-             return (QWidget*)app->Form9.get();
-         }},
-        {"print list",
-         [&] {
-             main().Printlist1->trigger();
-             return (QWidget*)app->Form7.get();
-         }},
-        {"settings",
-         [&] {
-             main().Settings1->trigger();
-             return (QWidget*)app->Form6.get();
-         }},
-        {"about",
-         [&] {
-             main().About1->trigger();
-             return (QWidget*)app->AboutBox.get();
-         }},
-        {"lent list",
-         [&] {
-             main().Alllent1->trigger();
-             return (QWidget*)app->Form4.get();
-         }},
-        {"loan history",
-         [&] {
-             main().LoanHistory1->trigger();
-             return (QWidget*)app->LoanHistory.get();
-         }},
-        {"record dialog",
-         [&] {
-             main().InsertItem1->trigger();
-             return (QWidget*)app->Form2.get();
-         }},
-    };
+    const auto cases = openers();
     for (const auto& c : cases) {
         activateMain();
         select(1);
@@ -493,49 +499,12 @@ TEST_F(Desktop, EveryInputOfEveryWindowHasAnAccessibleName)
 // along a line from left to right.
 TEST_F(Desktop, TabFollowsTheLayoutInEveryWindow)
 {
-    struct Case {
-        const char* what;
-        std::function<QWidget*()> open;
-    } cases[] = {
-        {"rent",
-         [&] {
-             select(2);
-             main().Rent1->trigger();
-             return (QWidget*)app->Form3.get();
-         }},
-        {"revert",
-         [&] {
-             select(2);
-             main().Revert1->trigger();
-             return (QWidget*)app->Form10.get();
-         }},
-        {"record",
-         [&] {
-             main().InsertItem1->trigger();
-             return (QWidget*)app->Form2.get();
-         }},
-        {"settings",
-         [&] {
-             main().Settings1->trigger();
-             return (QWidget*)app->Form6.get();
-         }},
-        {"print list",
-         [&] {
-             select(1);
-             main().Printlist1->trigger();
-             return (QWidget*)app->Form7.get();
-         }},
-        {"loan history",
-         [&] {
-             main().LoanHistory1->trigger();
-             return (QWidget*)app->LoanHistory.get();
-         }},
-        {"new",
-         [&] {
-             main().New1->trigger();
-             return (QWidget*)app->Form8.get();
-         }},  // closes the catalogue: last
-    };
+    auto cases = openers();
+    // New closes the catalogue: last.
+    cases.push_back({"new", [&] {
+                         main().New1->trigger();
+                         return (QWidget*)app->Form8.get();
+                     }});
     for (const auto& c : cases) {
         activateMain();
         QWidget* w = c.open();

@@ -66,31 +66,20 @@ void LoanJournal::Reconcile(const Catalogue& cat, Undo undo)
         if (!entries_[i].deleted && entries_[i].loan.IsOut())
             open[key(entries_[i].loan.RecordId, entries_[i].loan.RentTime)].push_back(i);
     std::vector<bool> matched(entries_.size(), false);
+    auto match = [&](const TCD& r, bool exact) -> bool {
+        if (auto it = open.find(key(r.ID, r.RentTime)); it != open.end())
+            for (size_t i : it->second)
+                if (!matched[i] && (exact ? entries_[i].loan.IsExactlyLoanOf(r) : entries_[i].loan.IsLoanOf(r)))
+                    return matched[i] = true;
+        return false;
+    };
     // Records of one ID lent together are told apart by their names; a
     // record renamed while out is matched by the rest after that.
     std::vector<const TCD*> unmatched;
-    for (const bool exact : {true, false}) {
-        std::vector<const TCD*> left;
-        auto match = [&](const TCD* r) {
-            if (auto it = open.find(key(r->ID, r->RentTime)); it != open.end())
-                for (size_t i : it->second)
-                    if (!matched[i] && (exact ? entries_[i].loan.IsExactlyLoanOf(*r) : entries_[i].loan.IsLoanOf(*r))) {
-                        matched[i] = true;
-                        return true;
-                    }
-            return false;
-        };
-        if (exact) {
-            for (int k = 1; k < cat.Header.RowCount; ++k)
-                if (const TCD* r = cat.Table.at(k); r && IsLent(*r) && !match(r))
-                    left.push_back(r);
-        } else {
-            for (const TCD* r : unmatched)
-                if (!match(r))
-                    left.push_back(r);
-        }
-        unmatched.swap(left);
-    }
+    for (int k = 1; k < cat.Header.RowCount; ++k)
+        if (const TCD* r = cat.Table.at(k); r && IsLent(*r) && !match(*r, true))
+            unmatched.push_back(r);
+    std::erase_if(unmatched, [&](const TCD* r) { return match(*r, false); });
     for (const TCD* r : unmatched) {
         Loan loan = LoanOf(*r);
         loan.Start = LoanStart::Found;
