@@ -32,6 +32,9 @@ TForm4::TForm4(KorvantApp& a) : SkForm(a, QString(), true)
     v->addWidget(StringGrid1, 1);
     auto* buttons = ButtonRow({btnPrintf4, btnClosef4});
     buttons->insertWidget(0, btnReminderf4);
+    // It stands first in the row.
+    setTabOrder(btnReminderf4, btnPrintf4);
+    setTabOrder(btnPrintf4, btnClosef4);
     v->addLayout(buttons);
     app.reporter.connect(btnReminderf4, &QPushButton::clicked, this, [this] { btnReminderf4Click(); });
     fixSize();
