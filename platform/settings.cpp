@@ -15,15 +15,17 @@ struct Field {
 
 // The first six are read and written by every version; the rest were added later.
 const Field kFields[] = {
-    {"AutoSave", &Settings::AutoSave, true},             // DWORD 0 or 1
-    {"Time", &Settings::Time, true},                     // DWORD, minutes
-    {"Hint", &Settings::Hint, true},                     // DWORD 0 or 1
-    {"ShortCut", &Settings::ShortCut, true},             // DWORD 0 or 1
-    {"AutoOpen", &Settings::AutoOpen, true},             // DWORD 0 or 1
-    {"LastUsed", &Settings::LastUsed, true},             // string
-    {"LoanPeriod", &Settings::LoanPeriod, false},        // DWORD, days
-    {"OverdueNotice", &Settings::OverdueNotice, false},  // DWORD 0 or 1
-    {"BackupsToKeep", &Settings::BackupsToKeep, false},  // DWORD
+    {"AutoSave", &Settings::AutoSave, true},                 // DWORD 0 or 1
+    {"Time", &Settings::Time, true},                         // DWORD, minutes
+    {"Hint", &Settings::Hint, true},                         // DWORD 0 or 1
+    {"ShortCut", &Settings::ShortCut, true},                 // DWORD 0 or 1
+    {"AutoOpen", &Settings::AutoOpen, true},                 // DWORD 0 or 1
+    {"LastUsed", &Settings::LastUsed, true},                 // string
+    {"LoanPeriod", &Settings::LoanPeriod, false},            // DWORD, days
+    {"OverdueNotice", &Settings::OverdueNotice, false},      // DWORD 0 or 1
+    {"BackupsToKeep", &Settings::BackupsToKeep, false},      // DWORD
+    {"ReminderSubject", &Settings::ReminderSubject, false},  // string, UTF-8
+    {"ReminderBody", &Settings::ReminderBody, false},        // string, UTF-8
 };
 
 }  // namespace

@@ -21,6 +21,10 @@ struct Settings {
     int32_t LoanPeriod = 14;    // days until a loan is due back; 0: no due date
     bool OverdueNotice = true;  // say so when a catalogue with overdue items opens
     int32_t BackupsToKeep = 5;  // of each catalogue, beside it; 0: none
+    // One reminder a borrower of every overdue item (UTF-8), with the fields
+    // {name}, {items} and {today}; empty is the default text.
+    std::string ReminderSubject;
+    std::string ReminderBody;
 
     bool operator==(const Settings&) const = default;
 };

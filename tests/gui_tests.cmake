@@ -14,6 +14,7 @@ add_executable(gui_tests
   test_file_safety.cpp
   test_loan_history.cpp
   test_due_dates.cpp
+  test_lender.cpp
   test_exchange.cpp
   test_desktop.cpp
   test_undo_backups.cpp

@@ -4,6 +4,8 @@
 #include "about_box.h"
 #include "app_fixture.h"
 #include "borrower_window.h"
+#include "borrowers_window.h"
+#include "due_date_window.h"
 #include "find_bar.h"
 #include "import_window.h"
 #include "lent_list_window.h"
@@ -16,6 +18,7 @@
 #include "properties_window.h"
 #include "record_dialog.h"
 #include "record_info_window.h"
+#include "reminders_window.h"
 #include "rent_dialog.h"
 #include "restore_window.h"
 #include "return_dialog.h"
@@ -122,6 +125,25 @@ protected:
              [&] {
                  main().InsertItem1->trigger();
                  return (QWidget*)app->Form2.get();
+             }},
+            {"change due date",
+             [&] {
+                 select(1);
+                 main().ChangeDueDate1->trigger();
+                 return (QWidget*)app->DueDate.get();
+             }},
+            {"borrowers",
+             [&] {
+                 main().Borrowers1->trigger();
+                 return (QWidget*)app->Borrowers.get();
+             }},
+            {"send reminders",
+             [&] {
+                 // Alien, lent in 2023, was due back a week later.
+                 app->journal.SetDueDate(*app->journal.OpenLoanOf(*app->cat.Table.at(1)),
+                                         PackMoment({2023, 10, 4, 0, 0, 0}));
+                 app->Reminders->OpenFor();
+                 return (QWidget*)app->Reminders.get();
              }},
         };
     }
@@ -467,6 +489,9 @@ TEST_F(Desktop, EveryInputOfEveryWindowHasAnAccessibleName)
                                            app->AboutBox.get(),
                                            app->LoanHistory.get(),
                                            app->BorrowerDetails.get(),
+                                           app->DueDate.get(),
+                                           app->Borrowers.get(),
+                                           app->Reminders.get(),
                                            app->Import.get(),
                                            app->Restore.get()};
     auto isInput = [](QWidget* w) {
@@ -617,9 +642,10 @@ TEST_F(Desktop, TheManualOpensInTheUsersBrowser)
 // its What's This text (Shift+F1).
 TEST_F(Desktop, EveryFieldOfTheDialogsSaysWhatItIsFor)
 {
-    const std::vector<QWidget*> dialogs = {app->Form2.get(),  app->Form3.get(),      app->Form6.get(),
-                                           app->Form7.get(),  app->Form8.get(),      app->Form10.get(),
-                                           app->Import.get(), app->LoanHistory.get()};
+    const std::vector<QWidget*> dialogs = {app->Form2.get(),     app->Form3.get(),       app->Form6.get(),
+                                           app->Form7.get(),     app->Form8.get(),       app->Form10.get(),
+                                           app->Import.get(),    app->LoanHistory.get(), app->DueDate.get(),
+                                           app->Borrowers.get(), app->Reminders.get()};
     QStringList silent;
     for (QWidget* dialog : dialogs)
         for (QWidget* w : dialog->findChildren<QWidget*>()) {

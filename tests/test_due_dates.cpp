@@ -1,9 +1,9 @@
 // Due dates, overdue items and borrowers a lender can reach: the rent
 // dialog's due date, the marks and lists of what is overdue, the notice,
 // borrower details, reminders and the calendar export.
-#include "app_fixture.h"
 #include "borrower_book.h"
 #include "borrower_window.h"
+#include "due_dates_fixture.h"
 #include "icalendar.h"
 #include "lent_list_window.h"
 #include "loan_history.h"
@@ -56,45 +56,6 @@ struct Recorder : PrintCanvas {
 };
 
 }  // namespace
-
-class DueDates : public AppFixture {
-protected:
-    void SetUp() override
-    {
-        WriteBytes(file("database.ocp"), "Bob\r\nEva\r\n");
-        writeCatalogue("films.fmd", {Record(1, "Alien", "Vetrelec"), Record(2, "Brazil"), Record(3, "Casablanca")});
-        Settings s;
-        s.AutoOpen = true;
-        s.LastUsed = file("films.fmd");
-        writeSettings(s);
-    }
-    TForm3& rent() { return *app->Form3; }
-    // Lends row to occupier, due back on the given day (or with no due date).
-    void lend(int row, const QString& occupier, std::optional<QDate> due)
-    {
-        activateMain();
-        select(row);
-        main().Rent1->trigger();
-        rent().ComboBox1->setEditText(occupier);
-        rent().NoDueDateBox->setChecked(!due);
-        if (due)
-            rent().DueDateEdit->setDate(*due);
-        rent().btnOKf3->click();
-    }
-    void restart()
-    {
-        main().Save1Click();
-        main().close();
-        app.reset();
-        QApplication::processEvents();
-        start();
-    }
-    QVariant gridData(int row, int role) const
-    {
-        const auto* m = main().StringGrid1->gridModel();
-        return m->data(m->index(row - 1, 4), role);
-    }
-};
 
 TEST_F(DueDates, TheRentDialogOffersTheDefaultLoanPeriod)
 {

@@ -61,7 +61,9 @@ TEST(Halvent, RunsByItselfAndWritesDefaultsAssociationAndDesktopFiles)
                                  "\"LastUsed\"=\"\"\r\n"
                                  "\"LoanPeriod\"=dword:0000000e\r\n"
                                  "\"OverdueNotice\"=dword:00000001\r\n"
-                                 "\"BackupsToKeep\"=dword:00000005\r\n\r\n"
+                                 "\"BackupsToKeep\"=dword:00000005\r\n"
+                                 "\"ReminderSubject\"=\"\"\r\n"
+                                 "\"ReminderBody\"=\"\"\r\n\r\n"
                                  "[HKEY_CLASSES_ROOT\\.fmd]\r\n@=\"Skelvora file\"\r\n\r\n"
                                  "[HKEY_CLASSES_ROOT\\Skelvora file]\r\n@=\"Skelvora file\"\r\n\r\n"
                                  "[HKEY_CLASSES_ROOT\\Skelvora file\\DefaultIcon]\r\n@=\"" +
@@ -256,5 +258,5 @@ TEST(SettingsStore, WritesTheValuesInOrder)
               "\"AutoSave\"=dword:00000001\r\n\"Time\"=dword:00000019\r\n\"Hint\"=dword:00000001\r\n"
               "\"ShortCut\"=dword:00000000\r\n\"AutoOpen\"=dword:00000000\r\n\"LastUsed\"=\"/films/a.fmd\"\r\n"
               "\"LoanPeriod\"=dword:0000000e\r\n\"OverdueNotice\"=dword:00000001\r\n"
-              "\"BackupsToKeep\"=dword:00000005\r\n");
+              "\"BackupsToKeep\"=dword:00000005\r\n\"ReminderSubject\"=\"\"\r\n\"ReminderBody\"=\"\"\r\n");
 }

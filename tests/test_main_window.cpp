@@ -437,7 +437,9 @@ TEST_F(MainWindow, EveryCommandIsInItsMenuWithItsShortcut)
         if (!a->isSeparator())
             popup << a->text();
     EXPECT_EQ(popup, QStringList({"&Add Record\tAlt+A", "&Edit Record\tAlt+E", "&Remove Record\tAlt+R", "&Sort Title",
-                                  "R&ent\tF9", "Re&vert\tF10", "&View lent films", "Record &information\tCtrl+I"}));
+                                  "R&ent\tF9", "Re&vert\tF10", "&View lent films", "Record &information\tCtrl+I",
+                                  // ours, after the menu's own
+                                  "Change d&ue date..."}));
     EXPECT_EQ(main().ProgressBar1->toolTip(), "Status indicator");
 }
 

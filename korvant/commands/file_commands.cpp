@@ -1,10 +1,13 @@
 // The main window's file commands: New, Open, Close, Save, Save As.
+#include "borrowers_window.h"
+#include "due_date_window.h"
 #include "find_bar.h"
 #include "korvant_app.h"
 #include "main_window.h"
 #include "new_catalogue_dialog.h"
 #include "properties_window.h"
 #include "record_dialog.h"
+#include "reminders_window.h"
 #include "rent_dialog.h"
 #include "return_dialog.h"
 #include "settings_dialog.h"
@@ -64,6 +67,12 @@ bool TForm1::CloseStep()
     app.Form3->Close();
     if (TForm10* dialog = app.Form10.made())
         dialog->Close();
+    if (DueDateWindow* w = app.DueDate.made())
+        w->btnCancelClick();
+    if (BorrowersWindow* w = app.Borrowers.made())
+        w->Close();
+    if (RemindersWindow* w = app.Reminders.made())
+        w->Close();
     cat.Discard();
     app.journal.Close();
     RefreshOverdue();  // nothing is overdue without a catalogue: the panel goes

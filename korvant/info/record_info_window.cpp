@@ -1,4 +1,5 @@
 #include "record_info_window.h"
+#include "due_date_window.h"
 #include "errors.h"
 #include "info_widgets.h"
 #include "korvant_app.h"
@@ -95,12 +96,18 @@ TForm11::TForm11(KorvantApp& a) : SkForm(a, QStringLiteral("Record information")
     btnOKf11 = NewButton(QStringLiteral("&OK"), this);
     btnReminderf11 = NewButton(QStringLiteral("Send &reminder..."), this);
     btnReminderf11->setEnabled(false);
+    btnDueDatef11 = NewButton(QStringLiteral("Change d&ue date..."), this);
+    btnDueDatef11->setEnabled(false);
     auto* v = new QVBoxLayout(this);
     v->addWidget(PageControl1);
     auto* buttons = ButtonRow({btnOKf11});
     buttons->insertWidget(0, btnReminderf11);
+    buttons->insertWidget(1, btnDueDatef11);
+    setTabOrder(btnReminderf11, btnDueDatef11);
+    setTabOrder(btnDueDatef11, btnOKf11);
     v->addLayout(buttons);
     app.reporter.connect(btnReminderf11, &QPushButton::clicked, this, [this] { btnReminderf11Click(); });
+    app.reporter.connect(btnDueDatef11, &QPushButton::clicked, this, [this] { btnDueDatef11Click(); });
     app.reporter.connect(btnOKf11, &QPushButton::clicked, this, [this] { btnOKf11Click(); });
 }
 
@@ -126,19 +133,54 @@ void TForm11::ShowHistory(const std::vector<Loan>& loans, const QString& unavail
     HistoryGrid->resizeColumnsToContents();
 }
 
-void TForm11::btnReminderf11Click()
+const TCD* TForm11::shownRecord() const
 {
     const TCD* record = nullptr;
     app.cat.ForEachWithId(shownId_, [&](const TCD& r) {
         if (IsLent(r) && r.RentTime == shownRentTime_)
             record = &r;
     });
+    return record;
+}
+
+void TForm11::btnReminderf11Click()
+{
+    const TCD* record = shownRecord();
     if (!record) {
         app.svc.dialogs.notify(this, QStringLiteral("This item is no longer lent."), QStringLiteral("Send reminder"),
                                MsgIcon::Information);
         return;
     }
     SendReminder(app, this, *record);
+}
+
+void TForm11::btnDueDatef11Click()
+{
+    const TCD* record = shownRecord();
+    if (!record) {
+        app.svc.dialogs.notify(this, QStringLiteral("This item is no longer lent."), QStringLiteral("Change due date"),
+                               MsgIcon::Information);
+        return;
+    }
+    const int32_t id = shownId_;
+    ChangeDueDate(app, this, *record, [this, id] {
+        // The window shows the new date, if it still shows that record.
+        if (!isVisible() || shownId_ != id)
+            return;
+        if (const TCD* r = shownRecord())
+            DueBackLabel->setText(dueBackText(*r));
+        if (app.journal.status() == LoanJournal::Status::Ready)
+            ShowHistory(app.journal.LoansOf(id));
+    });
+}
+
+QString TForm11::dueBackText(const TCD& r) const
+{
+    const Loan* loan =
+        IsLent(r) && app.journal.status() == LoanJournal::Status::Ready ? app.journal.OpenLoanOf(r) : nullptr;
+    return !IsLent(r)                   ? QStringLiteral("not lent")
+           : loan && loan->DueDate != 0 ? TextsOf(app, *loan).DueBack
+                                        : QStringLiteral("no due date");
 }
 
 void TForm11::ShowRecord(const TCD& r, const QString& primaryLabel, const QString& secondaryLabel,
@@ -169,15 +211,12 @@ void TForm11::ShowRecord(const TCD& r, const QString& primaryLabel, const QStrin
     }
     Label15->setText(r.RentCount == 0 ? QStringLiteral("Film was not lent yet") : app.ui(r.LastOccupier));
     Label17->setText(QString::number(r.RentCount));
-    const Loan* loan =
-        IsLent(r) && app.journal.status() == LoanJournal::Status::Ready ? app.journal.OpenLoanOf(r) : nullptr;
-    DueBackLabel->setText(!IsLent(r)                   ? QStringLiteral("not lent")
-                          : loan && loan->DueDate != 0 ? TextsOf(app, *loan).DueBack
-                                                       : QStringLiteral("no due date"));
+    DueBackLabel->setText(dueBackText(r));
     shownId_ = r.ID;
     shownRentTime_ = r.RentTime;
     shownLent_ = IsLent(r);
     btnReminderf11->setEnabled(shownLent_);
+    btnDueDatef11->setEnabled(shownLent_);
     // The text rows are filled even when the picture cannot be read.
     if (!pictureError.empty())
         throw FileError(pictureError);

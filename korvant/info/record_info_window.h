@@ -20,12 +20,15 @@ class TForm11 : public SkForm {
     // The lent record shown, to find it again for a reminder.
     int32_t shownId_ = 0, shownRentTime_ = 0;
     bool shownLent_ = false;
+    const TCD* shownRecord() const;
+    QString dueBackText(const TCD& record) const;
 
 public:
     explicit TForm11(KorvantApp& app);
 
     void btnOKf11Click() { Close(); }
     void btnReminderf11Click();
+    void btnDueDatef11Click();
     // Fills the rows from record, the two title rows captioned with the
     // catalogue's titles. The picture comes from pictureFolder; when it cannot
     // be read, the text rows are filled all the same and FileError follows.
@@ -42,6 +45,7 @@ public:
     QLabel* Image3;
     QPushButton* btnOKf11;
     QPushButton* btnReminderf11;  // to the borrower of the record shown, while it is lent
+    QPushButton* btnDueDatef11;   // of the record shown, while it is lent
     QTableWidget* HistoryGrid;
 };
 

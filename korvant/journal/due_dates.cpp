@@ -28,6 +28,21 @@ int DaysOverdue(int32_t dueDate, const Moment& today)
     }
 }
 
+DueDateFit FitOfDueDate(int32_t rentTime, const Moment& due)
+{
+    if (due.Year > kLastPackedYear)
+        return DueDateFit::BeyondJournal;
+    if (due.Year < kFirstPackedYear)
+        return DueDateFit::BeforeLoan;
+    try {
+        if (rentTime != 0 && DayNumber(due) < DayNumber(UnpackMoment(rentTime)))
+            return DueDateFit::BeforeLoan;
+    } catch (const InvalidMoment&) {
+        // A damaged rent time bounds nothing.
+    }
+    return DueDateFit::Fits;
+}
+
 std::vector<int32_t> DueDatesByRow(const Catalogue& cat, const LoanJournal& journal)
 {
     // One look-up a row: the open loans with a due date by ID and rent time.

@@ -14,6 +14,12 @@ int DaysOverdue(int32_t dueDate, const Moment& today);
 // Days from today to the due date (0 on the day); nullopt for none or no valid date.
 std::optional<int> DaysUntilDue(int32_t dueDate, const Moment& today);
 
+// Whether a day can be a loan's due date: not before the day it was lent
+// (rentTime 0: unknown, any day will do), and not after the last day the
+// journal's packed dates hold.
+enum class DueDateFit { Fits, BeforeLoan, BeyondJournal };
+DueDateFit FitOfDueDate(int32_t rentTime, const Moment& due);
+
 // The due date of each row's loan (index = row; 0: none), from the journal's
 // open loans. Empty when no loan has a due date.
 std::vector<int32_t> DueDatesByRow(const Catalogue& catalogue, const LoanJournal& journal);

@@ -191,6 +191,26 @@ void LoanJournal::change(Entry& entry, const Loan& loan)
         edits_.push_back(Edit{entry.serial, before, entry, generation_});
 }
 
+bool LoanJournal::SetDueDate(const Loan& loan, int32_t dueDate)
+{
+    if (status_ != Status::Ready)
+        return false;
+    for (Entry& e : entries_) {
+        // The loan as it was seen: a save since may have given it its key.
+        const Loan& l = e.loan;
+        if (e.deleted || !l.IsOut() || l.RecordId != loan.RecordId || l.RentTime != loan.RentTime ||
+            l.Occupier != loan.Occupier || l.PrimaryName != loan.PrimaryName || l.SecondaryName != loan.SecondaryName)
+            continue;
+        if (e.loan.DueDate != dueDate) {
+            Loan changed = e.loan;
+            changed.DueDate = dueDate;
+            change(e, changed);
+        }
+        return true;
+    }
+    return false;
+}
+
 std::vector<LoanJournal::Edit> LoanJournal::TakeEdits()
 {
     std::vector<Edit> out;

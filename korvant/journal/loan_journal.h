@@ -133,6 +133,10 @@ public:
     // The open loan record shows, if the journal knows it.
     const Loan* OpenLoanOf(const TCD& record) const;
 
+    // Gives the open loan equal to loan a new due date (packed; 0: none),
+    // kept as an edit like any other. False when that loan is no longer out.
+    bool SetDueDate(const Loan& loan, int32_t dueDate);
+
     // Undo and redo: the edits since the last call, and their taking back.
     std::vector<Edit> TakeEdits();
     void Revert(const Edit& edit);

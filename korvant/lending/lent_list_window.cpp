@@ -1,10 +1,12 @@
 #include "lent_list_window.h"
+#include "due_date_window.h"
 #include "due_dates.h"
 #include "korvant_app.h"
 #include "loan_texts.h"
 #include "main_window.h"
 #include "overdue.h"
 #include "reminder.h"
+#include "reminders_window.h"
 #include "string_grid.h"
 
 #include <QHBoxLayout>
@@ -28,15 +30,25 @@ TForm4::TForm4(KorvantApp& a) : SkForm(a, QString(), true)
     btnPrintf4 = NewButton(QStringLiteral("&Print"), this);
     btnClosef4 = NewButton(QStringLiteral("&Close"), this);
     btnReminderf4 = NewButton(QStringLiteral("Send &reminder..."), this);
+    btnDueDatef4 = NewButton(QStringLiteral("Change d&ue date..."), this);
+    btnRemindersf4 = NewButton(QStringLiteral("Send re&minders..."), this);
+    Explain(btnRemindersf4,
+            QStringLiteral("One message to each borrower in the list, naming all their overdue items."));
     auto* v = new QVBoxLayout(this);
     v->addWidget(StringGrid1, 1);
     auto* buttons = ButtonRow({btnPrintf4, btnClosef4});
     buttons->insertWidget(0, btnReminderf4);
-    // It stands first in the row.
-    setTabOrder(btnReminderf4, btnPrintf4);
+    buttons->insertWidget(1, btnRemindersf4);
+    buttons->insertWidget(2, btnDueDatef4);
+    // They stand first in the row.
+    setTabOrder(btnReminderf4, btnRemindersf4);
+    setTabOrder(btnRemindersf4, btnDueDatef4);
+    setTabOrder(btnDueDatef4, btnPrintf4);
     setTabOrder(btnPrintf4, btnClosef4);
     v->addLayout(buttons);
     app.reporter.connect(btnReminderf4, &QPushButton::clicked, this, [this] { btnReminderf4Click(); });
+    app.reporter.connect(btnDueDatef4, &QPushButton::clicked, this, [this] { btnDueDatef4Click(); });
+    app.reporter.connect(btnRemindersf4, &QPushButton::clicked, this, [this] { btnRemindersf4Click(); });
     fixSize();
     app.reporter.connect(btnPrintf4, &QPushButton::clicked, this, [this] { btnPrintf4Click(); });
     app.reporter.connect(btnClosef4, &QPushButton::clicked, this, [this] { btnClosef4Click(); });
@@ -104,9 +116,21 @@ bool TForm4::InRestState() const
 
 void TForm4::ShowList(const QString& caption, const std::function<bool(const TCD&)>& take)
 {
-    ShowModeless();
-    setWindowTitle(caption);
-    Fill(take);
+    ShowRows(caption, [this, take] {
+        std::vector<int> rows;
+        for (int k = 1; k < app.cat.Header.RowCount; ++k)
+            if (const TCD* r = app.cat.Table.at(k); r && take(*r))
+                rows.push_back(k);
+        return rows;
+    });
+}
+
+void TForm4::Refresh()
+{
+    if (!isVisible() || !rows_)
+        return;
+    RestState();
+    FillRows(rows_());
 }
 
 int TForm4::FillList(const QString& caption, const std::function<bool(const TCD&)>& take)
@@ -115,12 +139,12 @@ int TForm4::FillList(const QString& caption, const std::function<bool(const TCD&
     return Fill(take);
 }
 
-std::vector<std::array<std::string, 5>> TForm4::Rows() const
+std::vector<std::array<std::string, TForm4::kColumns>> TForm4::Rows() const
 {
-    std::vector<std::array<std::string, 5>> rows;
+    std::vector<std::array<std::string, kColumns>> rows;
     for (int r = 1; r < StringGrid1->RowCount(); ++r) {
-        std::array<std::string, 5> row;
-        for (int c = 0; c < 5; ++c)
+        std::array<std::string, kColumns> row;
+        for (int c = 0; c < kColumns; ++c)
             row[size_t(c)] = StringGrid1->Cell(c, r);
         rows.push_back(std::move(row));
     }
@@ -146,38 +170,73 @@ void TForm4::SetColors(int32_t gridColor, int32_t fontColor)
     StringGrid1->SetColors(gridColor, fontColor);
 }
 
-void TForm4::btnReminderf4Click()
+const TCD* TForm4::selectedRecord(const QString& caption)
 {
     // The row selected, or the first one.
     const QModelIndex current = StringGrid1->currentIndex();
     const int row = current.isValid() ? current.row() + 1 : 1;
     const auto id = ConvertId(StringGrid1->Cell(0, row));
     const std::string& occupier = StringGrid1->Cell(3, row);
+    const std::string& rentTime = StringGrid1->Cell(4, row);
     const TCD* record = nullptr;
     if (id)
         app.cat.ForEachWithId(*id, [&](const TCD& r) {
-            if (!record && IsLent(r) && r.Occupier == occupier)
+            if (!record && IsLent(r) && r.Occupier == occupier &&
+                RentTimeTextOrEmpty(r.RentTime, app.svc.names) == rentTime)
                 record = &r;
         });
+    if (!record) {
+        HoldOpen = true;
+        app.svc.dialogs.notify(this, QStringLiteral("Choose a lent item in the list."), caption, MsgIcon::Information);
+        HoldOpen = false;
+    }
+    return record;
+}
+
+void TForm4::btnReminderf4Click()
+{
+    const TCD* record = selectedRecord(QStringLiteral("Send reminder"));
+    if (!record)
+        return;
     // The list stays while the mail program or a question is over it.
     HoldOpen = true;
     struct Release {
         bool& flag;
         ~Release() { flag = false; }
     } release{HoldOpen};
-    if (!record) {
-        app.svc.dialogs.notify(this, QStringLiteral("Choose a lent item in the list."), QStringLiteral("Send reminder"),
-                               MsgIcon::Information);
-        return;
-    }
     SendReminder(app, this, *record);
 }
 
-void TForm4::ShowRows(const QString& caption, const std::vector<int>& rows)
+void TForm4::btnDueDatef4Click()
 {
+    const TCD* record = selectedRecord(QStringLiteral("Change due date"));
+    if (!record)
+        return;
+    // The list stays while the window is over it, and shows the new date after.
+    HoldOpen = true;
+    ChangeDueDate(app, this, *record, [this] {
+        HoldOpen = false;
+        Refresh();
+        if (isVisible())
+            ShowModeless();
+    });
+}
+
+void TForm4::btnRemindersf4Click()
+{
+    // The reminders window takes the list's place.
+    btnClosef4Click();
+    app.Reminders->OpenFor();
+}
+
+void TForm4::ShowRows(const QString& caption, std::function<std::vector<int>()> rows, bool overdue)
+{
+    rows_ = std::move(rows);
+    btnRemindersf4->setVisible(overdue);
     ShowModeless();
     setWindowTitle(caption);
-    FillRows(rows);
+    RestState();
+    FillRows(rows_());
 }
 
 int TForm4::Fill(const std::function<bool(const TCD&)>& take)

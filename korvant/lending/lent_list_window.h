@@ -30,8 +30,12 @@ public:
 
     // The two lent-list commands: shows the window with its caption and fills it.
     void ShowList(const QString& caption, const std::function<bool(const TCD&)>& take);
-    // A list of chosen rows in their order (the overdue items).
-    void ShowRows(const QString& caption, const std::vector<int>& rows);
+    // A list of chosen rows in their order (the overdue items), asked again
+    // when the list is refreshed.
+    // The overdue list offers reminders to every borrower in it.
+    void ShowRows(const QString& caption, std::function<std::vector<int>()> rows, bool overdue = false);
+    // Fills the shown list again, after a change of what it shows.
+    void Refresh();
     // The print-list dialog's lists: caption and table, the window stays hidden.
     // Returns the number of rows appended.
     int FillList(const QString& caption, const std::function<bool(const TCD&)>& take);
@@ -40,7 +44,7 @@ public:
     int Fill(const std::function<bool(const TCD&)>& take);
     int FillRows(const std::vector<int>& rows);
     // The table's data rows, as the printed lent list takes them.
-    std::vector<std::array<std::string, 5>> Rows() const;
+    std::vector<std::array<std::string, kColumns>> Rows() const;
     void SetColors(int32_t gridColor, int32_t fontColor);
     void RestState();
     bool InRestState() const;
@@ -51,8 +55,12 @@ public:
 
     StringGrid* StringGrid1;
     QPushButton *btnPrintf4, *btnClosef4;
-    QPushButton* btnReminderf4;  // to the borrower of the selected row
+    QPushButton* btnReminderf4;   // to the borrower of the selected row
+    QPushButton* btnDueDatef4;    // of the selected row's loan
+    QPushButton* btnRemindersf4;  // the overdue list's: one to each borrower
     void btnReminderf4Click();
+    void btnRemindersf4Click();
+    void btnDueDatef4Click();
 
 protected:
     void FormActivate() override;
@@ -61,6 +69,9 @@ protected:
 
 private:
     void fitToColumns();
+    // The lent record of the selected row (or the first); says so when there is none.
+    const TCD* selectedRecord(const QString& caption);
+    std::function<std::vector<int>()> rows_;
     bool closing_ = false;
 };
 

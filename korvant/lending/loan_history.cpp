@@ -1,5 +1,6 @@
 #include "loan_history.h"
 #include "borrower_window.h"
+#include "due_date_window.h"
 #include "korvant_app.h"
 #include "loan_texts.h"
 #include "main_window.h"
@@ -157,6 +158,7 @@ LoanHistoryWindow::LoanHistoryWindow(KorvantApp& a) : SkForm(a, QStringLiteral("
     CountLabel = new QLabel(this);
     btnClose = NewButton(QStringLiteral("&Close"), this);
     btnDetails = NewButton(QStringLiteral("Borrower &details..."), this);
+    btnDueDate = NewButton(QStringLiteral("Change d&ue date..."), this);
 
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -167,7 +169,7 @@ LoanHistoryWindow::LoanHistoryWindow(KorvantApp& a) : SkForm(a, QStringLiteral("
     top->addWidget(StateBox);
     v->addLayout(top);
     v->addWidget(Table, 1);
-    auto* bottom = ButtonRow({btnDetails, btnClose});
+    auto* bottom = ButtonRow({btnDueDate, btnDetails, btnClose});
     bottom->insertWidget(0, CountLabel);
     v->addLayout(bottom);
 
@@ -175,16 +177,30 @@ LoanHistoryWindow::LoanHistoryWindow(KorvantApp& a) : SkForm(a, QStringLiteral("
     connect(StateBox, &QComboBox::currentIndexChanged, this, [this] { refilter(); });
     app.reporter.connect(btnClose, &QPushButton::clicked, this, [this] { Close(); });
     app.reporter.connect(btnDetails, &QPushButton::clicked, this, [this] { btnDetailsClick(); });
+    app.reporter.connect(btnDueDate, &QPushButton::clicked, this, [this] { btnDueDateClick(); });
     connect(Table, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { app.reporter.run([&] { OpenRow(i.row()); }); });
 }
 
-void LoanHistoryWindow::ShowLoans(std::vector<Loan> loans)
+void LoanHistoryWindow::ShowLoans(const std::optional<std::string>& occupier)
 {
-    model_->set(std::move(loans));
-    refilter();
+    occupier_ = occupier;
+    setWindowTitle(occupier ? "Loan history: " + app.ui(BorrowerBook::KeyOf(*occupier))
+                            : QStringLiteral("Loan history"));
+    Reload();
     Table->resizeColumnsToContents();
     ShowModeless();
+}
+
+void LoanHistoryWindow::Reload()
+{
+    std::vector<Loan> loans = app.journal.AllLoans();
+    if (occupier_) {
+        const std::string key = BorrowerBook::KeyOf(*occupier_);
+        std::erase_if(loans, [&](const Loan& l) { return BorrowerBook::KeyOf(l.Occupier) != key; });
+    }
+    model_->set(std::move(loans));
+    refilter();
 }
 
 void LoanHistoryWindow::refilter()
@@ -210,16 +226,35 @@ int LoanHistoryWindow::ShownRows() const
     return proxy_->rowCount();
 }
 
-void LoanHistoryWindow::btnDetailsClick()
+const Loan* LoanHistoryWindow::selected(const QString& caption)
 {
     const QModelIndex current = Table->currentIndex();
     const Loan* loan = current.isValid() ? LoanAt(current.row()) : nullptr;
-    if (!loan) {
-        app.svc.dialogs.notify(this, QStringLiteral("Choose a loan in the list."), QStringLiteral("Borrower details"),
-                               MsgIcon::Information);
+    if (!loan)
+        app.svc.dialogs.notify(this, QStringLiteral("Choose a loan in the list."), caption, MsgIcon::Information);
+    return loan;
+}
+
+void LoanHistoryWindow::btnDetailsClick()
+{
+    if (const Loan* loan = selected(QStringLiteral("Borrower details")))
+        app.BorrowerDetails->OpenFor(loan->Occupier);
+}
+
+void LoanHistoryWindow::btnDueDateClick()
+{
+    const Loan* loan = selected(QStringLiteral("Change due date"));
+    if (!loan)
+        return;
+    if (!loan->IsOut()) {
+        app.svc.dialogs.notify(this, QStringLiteral("This loan has ended: it has no due date to change."),
+                               QStringLiteral("Change due date"), MsgIcon::Information);
         return;
     }
-    app.BorrowerDetails->OpenFor(loan->Occupier);
+    app.DueDate->OpenFor(*loan, [this] {
+        if (isVisible())
+            Reload();
+    });
 }
 
 void LoanHistoryWindow::OpenRow(int row)

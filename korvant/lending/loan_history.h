@@ -2,6 +2,8 @@
 #include "loan_journal.h"
 #include "sk_form.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -23,7 +25,10 @@ class LoanHistoryWindow : public SkForm {
 public:
     explicit LoanHistoryWindow(KorvantApp& app);
 
-    void ShowLoans(std::vector<Loan> loans);
+    // Every loan of the catalogue, or one borrower's (a name as stored).
+    void ShowLoans(const std::optional<std::string>& occupier = std::nullopt);
+    // Reads the loans again, after a change.
+    void Reload();
     // The loan in a row of the table as it is sorted and filtered now.
     const Loan* LoanAt(int row) const;
     int ShownRows() const;
@@ -35,10 +40,14 @@ public:
     QLabel* CountLabel;
     QPushButton* btnClose;
     QPushButton* btnDetails;  // the borrower of the selected loan
+    QPushButton* btnDueDate;  // of the selected loan, while it is out
     void btnDetailsClick();
+    void btnDueDateClick();
 
 private:
     void refilter();
+    const Loan* selected(const QString& caption);
+    std::optional<std::string> occupier_;
     LoanHistoryModel* model_;
     QSortFilterProxyModel* proxy_;
 };

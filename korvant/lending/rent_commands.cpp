@@ -1,4 +1,6 @@
 // The main window's lending commands: rent, revert and the two lent lists.
+#include "borrowers_window.h"
+#include "due_date_window.h"
 #include "due_dates.h"
 #include "icalendar.h"
 #include "korvant_app.h"
@@ -59,7 +61,7 @@ void TForm1::Occupierslist1Click()
         app.svc.dialogs.notify(this, QStringLiteral("No occupier selected"), kProgramCaption, MsgIcon::Information);
         return;
     }
-    app.Form4->ShowList("Occupier: " + app.ui(occupier), [&occupier](const TCD& r) { return r.Occupier == occupier; });
+    app.Form4->ShowList("Occupier: " + app.ui(occupier), [occupier](const TCD& r) { return r.Occupier == occupier; });
 }
 
 void TForm1::Overdueitems1Click()
@@ -71,15 +73,18 @@ void TForm1::Overdueitems1Click()
 
 void TForm1::ShowOverdueItems()
 {
-    std::vector<int> rows;
-    for (const OverdueRow& o : OverdueRows(app.cat, app.journal, app.svc.clock.now()))
-        rows.push_back(o.Row);
-    if (rows.empty()) {
+    auto overdue = [this] {
+        std::vector<int> rows;
+        for (const OverdueRow& o : OverdueRows(app.cat, app.journal, app.svc.clock.now()))
+            rows.push_back(o.Row);
+        return rows;
+    };
+    if (overdue().empty()) {
         app.svc.dialogs.notify(this, QStringLiteral("No overdue items"), QStringLiteral("Overdue items"),
                                MsgIcon::Information);
         return;
     }
-    app.Form4->ShowRows(QStringLiteral("Overdue items"), rows);
+    app.Form4->ShowRows(QStringLiteral("Overdue items"), overdue, true);
 }
 
 void TForm1::NoticeOverdue()
@@ -104,7 +109,7 @@ void TForm1::LoanHistory1Click()
                                QStringLiteral("Loan history"), MsgIcon::Information);
         return;
     }
-    app.LoanHistory->ShowLoans(app.journal.AllLoans());
+    app.LoanHistory->ShowLoans();
 }
 
 void TForm1::ExportDueDates1Click()
@@ -156,6 +161,20 @@ void TForm1::ExportDueDates1Click()
     const QDateTime local(QDate(now.Year, now.Month, now.Day), QTime(now.Hour, now.Minute, now.Second));
     const QString stamp = local.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     WriteFileAtomically(KorvantApp::pathBytes(*chosen), ICalendarOf(items, stamp.toStdString()));
+}
+
+void TForm1::ChangeDueDate1Click()
+{
+    if (!app.MainWindowActive)
+        return;
+    ChangeDueDate(app, this, app.cat.Table.ensure(app.CurrentRow));
+}
+
+void TForm1::Borrowers1Click()
+{
+    if (!app.MainWindowActive)
+        return;
+    app.Borrowers->ShowBorrowers();
 }
 
 void TForm1::SelectRecordOf(const Loan& loan)

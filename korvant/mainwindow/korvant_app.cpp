@@ -1,6 +1,8 @@
 #include "korvant_app.h"
 #include "about_box.h"
 #include "borrower_window.h"
+#include "borrowers_window.h"
+#include "due_date_window.h"
 #include "import_window.h"
 #include "korvant_application.h"
 #include "lent_list_window.h"
@@ -12,6 +14,7 @@
 #include "properties_window.h"
 #include "record_dialog.h"
 #include "record_info_window.h"
+#include "reminders_window.h"
 #include "rent_dialog.h"
 #include "restore_window.h"
 #include "return_dialog.h"
@@ -34,7 +37,7 @@ KorvantApp::KorvantApp(Services services)
     : svc(std::move(services)), reporter(svc.dialogs), journal([this] { return svc.clock.now(); }),
       borrowers(occupierFolder() + "borrowers.db"), Form2(*this), Form4(*this), Form7(*this), AboutBox(*this),
       Form8(*this), Form9(*this), Form10(*this), Form11(*this), LoanHistory(*this), BorrowerDetails(*this),
-      Import(*this), Restore(*this)
+      DueDate(*this), Borrowers(*this), Reminders(*this), Import(*this), Restore(*this)
 {
     cat.AddObserver(&journal);
     reporter.setDescriber([this](const std::exception& e) -> std::optional<QString> {
@@ -57,6 +60,9 @@ KorvantApp::~KorvantApp()
     // Windows go in the reverse order of their creation.
     Restore.reset();
     Import.reset();
+    Reminders.reset();
+    Borrowers.reset();
+    DueDate.reset();
     BorrowerDetails.reset();
     LoanHistory.reset();
     Form11.reset();

@@ -39,6 +39,9 @@ class TForm11;
 class TAboutBox;
 class LoanHistoryWindow;
 class BorrowerWindow;
+class DueDateWindow;
+class BorrowersWindow;
+class RemindersWindow;
 class ImportWindow;
 class RestoreWindow;
 class PrintCanvas;
@@ -134,6 +137,9 @@ public:
     // Windows of our own, after the eleven.
     LazyWindow<LoanHistoryWindow> LoanHistory;
     LazyWindow<BorrowerWindow> BorrowerDetails;
+    LazyWindow<DueDateWindow> DueDate;
+    LazyWindow<BorrowersWindow> Borrowers;
+    LazyWindow<RemindersWindow> Reminders;
     LazyWindow<ImportWindow> Import;
     LazyWindow<RestoreWindow> Restore;
     // The colours the lent-list window's grid was last given, if any.

@@ -530,6 +530,8 @@ void TForm1::PopupMenu1Popup()
          {AddRecond1, EditRecord1, RemoveRecord3, SortTitle3->menuAction(), ByOrigName2, BySlovakName2, ByID2, Rent3,
           Revert3, Viewlentfilms2->menuAction(), Alllentflims1, Occupierslist2, Overdueitems2})
         a->setEnabled(open);
+    const TCD* current = open ? app.cat.Table.at(app.CurrentRow) : nullptr;
+    ChangeDueDate2->setEnabled(current && IsLent(*current));
 }
 
 void TForm1::ApplyHints(bool hints, bool withShortcuts)

@@ -93,6 +93,8 @@ void TForm1::buildMenus()
     LoanHistory1 =
         item(RentRevert1, "Loan &history...", QKeySequence(Qt::CTRL | Qt::Key_H), &TForm1::LoanHistory1Click);
     ExportDueDates1 = item(RentRevert1, "Export &due dates...", {}, &TForm1::ExportDueDates1Click);
+    ChangeDueDate1 = item(RentRevert1, "Change d&ue date...", {}, &TForm1::ChangeDueDate1Click);
+    Borrowers1 = item(RentRevert1, "B&orrowers...", {}, &TForm1::Borrowers1Click);
 
     Program1 = menuBar()->addMenu(QStringLiteral("&Program"));
     Settings1 = item(Program1, "&Settings", QKeySequence(Qt::Key_F2), &TForm1::Settings1Click);
@@ -126,6 +128,9 @@ void TForm1::buildMenus()
     Overdueitems2 = pop(Viewlentfilms2, "Over&due items", "Shift+F11", &TForm1::Overdueitems1Click);
     PopupMenu1->addSeparator();
     Recordinformation2 = pop(PopupMenu1, "Record &information", "Ctrl+I", &TForm1::ToolButton19Click);
+    // Our own commands follow the menu's own.
+    PopupMenu1->addSeparator();
+    ChangeDueDate2 = pop(PopupMenu1, "Change d&ue date...", {}, &TForm1::ChangeDueDate1Click);
 }
 
 void TForm1::buildToolBar()
@@ -189,7 +194,8 @@ void TForm1::buildToolBar()
                           Export1,
                           Printpreview1,
                           RestoreBackup1,
-                          Recordinformation2};
+                          Recordinformation2,
+                          ChangeDueDate2};
     // A disabled menu keeps its items' shortcuts from reaching them.
     for (QAction* a : Database1->actions())
         catalogueCommands_.push_back(a);

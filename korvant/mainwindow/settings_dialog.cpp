@@ -3,12 +3,15 @@
 #include "korvant_app.h"
 #include "lent_list_window.h"
 #include "main_window.h"
+#include "reminder.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -58,6 +61,15 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
     BackupsEdit->setRange(0, 99);
     BackupsEdit->setSpecialValueText(QStringLiteral("none"));
     BackupsEdit->setValue(Settings{}.BackupsToKeep);
+    RemindersGroup = new QGroupBox(QStringLiteral("Reminders of overdue items"), this);
+    ReminderSubjectEdit = new QLineEdit(QString::fromUtf8(kDefaultReminderSubject), RemindersGroup);
+    ReminderBodyEdit = new QPlainTextEdit(QString::fromUtf8(kDefaultReminderBody), RemindersGroup);
+    ReminderBodyEdit->setTabChangesFocus(true);
+    ReminderBodyEdit->setFixedHeight(ReminderBodyEdit->fontMetrics().lineSpacing() * 7 + 12);
+    const QString fields = QStringLiteral(" {name} becomes the borrower's name, {items} a line for each overdue item "
+                                          "with its dates, and {today} today's date.");
+    Explain(ReminderSubjectEdit, "The subject of each reminder." + fields);
+    Explain(ReminderBodyEdit, "The text of each reminder, one to each borrower with overdue items." + fields);
     btnOKf6 = NewButton(QStringLiteral("&OK"), this);
     btnCANCELf6 = NewButton(QStringLiteral("&Cancel"), this);
     for (QWidget* w : {static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2),
@@ -96,6 +108,20 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
     autosaveNote->setWordWrap(true);
     backups->addWidget(autosaveNote, 1, 0, 1, 2);
     v->addWidget(BackupsGroup);
+    auto* reminders = new QGridLayout(RemindersGroup);
+    auto* subjectLabel = new QLabel(QStringLiteral("&Subject:"), RemindersGroup);
+    subjectLabel->setBuddy(ReminderSubjectEdit);
+    auto* bodyLabel = new QLabel(QStringLiteral("&Text:"), RemindersGroup);
+    bodyLabel->setBuddy(ReminderBodyEdit);
+    reminders->addWidget(subjectLabel, 0, 0);
+    reminders->addWidget(ReminderSubjectEdit, 0, 1);
+    reminders->addWidget(bodyLabel, 1, 0, Qt::AlignTop);
+    reminders->addWidget(ReminderBodyEdit, 1, 1);
+    auto* fieldsNote =
+        new QLabel(QStringLiteral("{name}, {items} and {today} are filled in for each borrower."), RemindersGroup);
+    fieldsNote->setWordWrap(true);
+    reminders->addWidget(fieldsNote, 2, 1);
+    v->addWidget(RemindersGroup);
     v->addLayout(ButtonRow({btnOKf6, btnCANCELf6}));
     fixSize();
 
@@ -133,6 +159,10 @@ void TForm6::FormCreate()
     LoanPeriodEdit->setValue(s.LoanPeriod);
     OverdueNoticeBox->setChecked(s.OverdueNotice);
     BackupsEdit->setValue(s.BackupsToKeep);
+    if (!s.ReminderSubject.empty())
+        ReminderSubjectEdit->setText(QString::fromStdString(s.ReminderSubject));
+    if (!s.ReminderBody.empty())
+        ReminderBodyEdit->setPlainText(QString::fromStdString(s.ReminderBody));
 }
 
 void TForm6::OpenSettings(bool autoSave)
@@ -182,6 +212,17 @@ void TForm6::btnOKf6Click()
     s.AutoOpen = CheckBox4->isChecked();
     s.LoanPeriod = LoanPeriodEdit->value();
     s.OverdueNotice = OverdueNoticeBox->isChecked();
+    // The default text is kept as none, so that a later version's default reaches it.
+    const QString subject = ReminderSubjectEdit->text(), body = ReminderBodyEdit->toPlainText();
+    s.ReminderSubject = subject.trimmed().isEmpty() || subject == QString::fromUtf8(kDefaultReminderSubject)
+                            ? std::string()
+                            : subject.toStdString();
+    s.ReminderBody = body.trimmed().isEmpty() || body == QString::fromUtf8(kDefaultReminderBody) ? std::string()
+                                                                                                 : body.toStdString();
+    if (subject.trimmed().isEmpty())
+        ReminderSubjectEdit->setText(QString::fromUtf8(kDefaultReminderSubject));
+    if (body.trimmed().isEmpty())
+        ReminderBodyEdit->setPlainText(QString::fromUtf8(kDefaultReminderBody));
     const int keptBefore = s.BackupsToKeep;
     s.BackupsToKeep = BackupsEdit->value();
     // Fewer to keep takes effect now, not with the next backup.

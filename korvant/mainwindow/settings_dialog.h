@@ -4,6 +4,8 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -43,6 +45,10 @@ public:
     QCheckBox* OverdueNoticeBox;
     QGroupBox* BackupsGroup;
     QSpinBox* BackupsEdit;  // how many to keep; 0: none
+    // The text of the reminders sent together, with their fields.
+    QGroupBox* RemindersGroup;
+    QLineEdit* ReminderSubjectEdit;
+    QPlainTextEdit* ReminderBodyEdit;
 
 private:
     bool autosaveFailing_ = false;
