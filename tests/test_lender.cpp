@@ -9,6 +9,7 @@
 #include "due_dates_fixture.h"
 #include "lent_list_window.h"
 #include "loan_history.h"
+#include "print_list_dialog.h"
 #include "record_info_window.h"
 #include "reminder.h"
 #include "reminders_window.h"
@@ -19,11 +20,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPageLayout>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QUrlQuery>
+#include <filesystem>
 
 using namespace skelvora;
 using testsupport::WriteBytes;
@@ -357,4 +363,109 @@ TEST_F(Lender, TheReminderTemplateIsASetting)
     s.btnOKf6->click();
     EXPECT_EQ(app->settings.ReminderBody, "");
     EXPECT_EQ(s.ReminderBodyEdit->toPlainText(), kDefaultReminderBody);
+}
+
+// What lands on paper, read back from the PDF.
+class LenderPrinting : public Lender {
+protected:
+    // Sends the next print job to a PDF file; returns its text as pdftotext reads it.
+    void printToPdf(const std::string& name)
+    {
+        pdf_ = qfile(name);
+        dialogs.prints.push_back(true);
+        dialogs.onPrint = [this](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf_);
+            printedOn_ = p.pageLayout().pageSize().id();
+        };
+    }
+    QString pdfText() const
+    {
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf_, "-"});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    }
+    void SetUp() override
+    {
+        if (QProcess::execute("pdftotext", {"-v"}) < 0)
+            GTEST_SKIP() << "pdftotext is not installed";
+        Lender::SetUp();
+    }
+    QString pdf_;
+    QPageSize::PageSizeId printedOn_ = QPageSize::Custom;
+};
+
+TEST_F(LenderPrinting, TheOverdueAndABorrowersListPrintWithTheirDueDates)
+{
+    start();
+    app->printer().setPageSize(QPageSize(QPageSize::A4));
+    clock.moment = {2026, 11, 19, 10, 0, 0};
+    lend(1, "Eva", QDate(2026, 12, 3));
+    lend(2, "Bob", QDate(2026, 12, 30));
+    lend(3, "Eva", std::nullopt);
+    clock.moment = {2026, 12, 12, 9, 0, 0};
+
+    activateMain();
+    main().Overdueitems1->trigger();
+    printToPdf("overdue.pdf");
+    app->Form4->btnPrintf4->click();
+    QString text = pdfText();
+    EXPECT_TRUE(text.contains("Rent time Due back")) << text.toStdString();
+    EXPECT_TRUE(text.contains("3. December 2026 (9 days overdue)")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Brazil")) << "not overdue";
+
+    // Eva's list: her due date, and nothing for the loan without one.
+    activateMain();
+    main().Printlist1->trigger();
+    app->Form7->RadioButton2->setChecked(true);
+    app->Form7->ComboBox1->setEditText("Eva");
+    printToPdf("eva.pdf");
+    app->Form7->btnPrintf7->click();
+    text = pdfText();
+    EXPECT_TRUE(text.contains("Occupier: Eva")) << text.toStdString();
+    EXPECT_TRUE(text.contains("3. December 2026 (9 days overdue)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Casablanca")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Brazil"));
+}
+
+TEST_F(LenderPrinting, ALoanSlipPrintsOnA6FromTheRentDialogAndRecordInformation)
+{
+    start();
+    app->printer().setPageSize(QPageSize(QPageSize::A4));
+    clock.moment = {2026, 11, 19, 10, 0, 0};
+    // Off by default: no slip.
+    lend(2, "Bob", std::nullopt);
+    EXPECT_TRUE(dialogs.prints.empty() && !std::filesystem::exists(file("slip.pdf")));
+
+    activateMain();
+    select(1);
+    main().Rent1->trigger();
+    EXPECT_FALSE(rent().PrintSlipBox->isChecked());
+    rent().ComboBox1->setEditText("Eva");
+    rent().DueDateEdit->setDate(QDate(2026, 12, 3));
+    rent().PrintSlipBox->setChecked(true);
+    printToPdf("slip.pdf");
+    rent().btnOKf3->click();
+    EXPECT_EQ(printedOn_, QPageSize::A6);
+    const QString text = pdfText();
+    for (const char* expected : {"Loan slip", "Item: Alien", "Vetrelec", "ID: 1", "Borrower: Eva",
+                                 "Lent: 19. November 2026, 10:00:00", "Due back: 3. December 2026"})
+        EXPECT_TRUE(text.contains(expected)) << expected << " in " << text.toStdString();
+    // The lists keep their paper.
+    EXPECT_EQ(app->printer().pageLayout().pageSize().id(), QPageSize::A4);
+
+    // From record information, for a loan without a due date.
+    activateMain();
+    select(2);
+    main().Recordinformation1->trigger();
+    ASSERT_TRUE(app->Form11->btnSlipf11->isEnabled());
+    printToPdf("bob.pdf");
+    app->Form11->btnSlipf11->click();
+    EXPECT_TRUE(pdfText().contains("Borrower: Bob")) << pdfText().toStdString();
+    EXPECT_TRUE(pdfText().contains("Due back: no due date"));
+    activateMain();
+    select(3);
+    main().Recordinformation1->trigger();
+    EXPECT_FALSE(app->Form11->btnSlipf11->isEnabled());
 }

@@ -2,6 +2,8 @@
 // windows: Korvant on the sample catalogue, in a profile of its own, with a
 // fixed clock, some loans overdue. Run it on a display (scripts/screenshots.sh
 // starts one with Xvfb): screenshots OUTPUT_FOLDER [only-these-names...]
+#include "borrowers_window.h"
+#include "due_date_window.h"
 #include "find_bar.h"
 #include "korvant_app.h"
 #include "korvant_application.h"
@@ -11,6 +13,7 @@
 #include "print_list_dialog.h"
 #include "properties_window.h"
 #include "record_info_window.h"
+#include "reminders_window.h"
 #include "rent_dialog.h"
 #include "restore_window.h"
 #include "scripted_dialogs.h"
@@ -210,6 +213,26 @@ int main(int argc, char** argv)
         QApplication::setPalette(dark);
         screenShot("main-dark");
         QApplication::setPalette(light);
+    }
+    if (wanted("due-date")) {
+        QApplication::setActiveWindow(&main);
+        Settle();
+        main.StringGrid1->SelectCell(1, 3);
+        main.ChangeDueDate1->trigger();
+        windowShot("due-date", app.DueDate.get());
+        app.DueDate->btnCancelClick();
+    }
+    if (wanted("borrowers")) {
+        QApplication::setActiveWindow(&main);
+        Settle();
+        main.Borrowers1->trigger();
+        windowShot("borrowers", app.Borrowers.get());
+        app.Borrowers->Close();
+    }
+    if (wanted("reminders")) {
+        app.Reminders->OpenFor();
+        windowShot("reminders", app.Reminders.get());
+        app.Reminders->Close();
     }
     if (wanted("print")) {
         main.Printlist1->trigger();

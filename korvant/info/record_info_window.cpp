@@ -98,16 +98,21 @@ TForm11::TForm11(KorvantApp& a) : SkForm(a, QStringLiteral("Record information")
     btnReminderf11->setEnabled(false);
     btnDueDatef11 = NewButton(QStringLiteral("Change d&ue date..."), this);
     btnDueDatef11->setEnabled(false);
+    btnSlipf11 = NewButton(QStringLiteral("Print &slip..."), this);
+    btnSlipf11->setEnabled(false);
     auto* v = new QVBoxLayout(this);
     v->addWidget(PageControl1);
     auto* buttons = ButtonRow({btnOKf11});
     buttons->insertWidget(0, btnReminderf11);
     buttons->insertWidget(1, btnDueDatef11);
+    buttons->insertWidget(2, btnSlipf11);
     setTabOrder(btnReminderf11, btnDueDatef11);
-    setTabOrder(btnDueDatef11, btnOKf11);
+    setTabOrder(btnDueDatef11, btnSlipf11);
+    setTabOrder(btnSlipf11, btnOKf11);
     v->addLayout(buttons);
     app.reporter.connect(btnReminderf11, &QPushButton::clicked, this, [this] { btnReminderf11Click(); });
     app.reporter.connect(btnDueDatef11, &QPushButton::clicked, this, [this] { btnDueDatef11Click(); });
+    app.reporter.connect(btnSlipf11, &QPushButton::clicked, this, [this] { btnSlipf11Click(); });
     app.reporter.connect(btnOKf11, &QPushButton::clicked, this, [this] { btnOKf11Click(); });
 }
 
@@ -174,6 +179,20 @@ void TForm11::btnDueDatef11Click()
     });
 }
 
+void TForm11::btnSlipf11Click()
+{
+    const TCD* record = shownRecord();
+    const Loan* loan =
+        record && app.journal.status() == LoanJournal::Status::Ready ? app.journal.OpenLoanOf(*record) : nullptr;
+    if (!record) {
+        app.svc.dialogs.notify(this, QStringLiteral("This item is no longer lent."), QStringLiteral("Print slip"),
+                               MsgIcon::Information);
+        return;
+    }
+    // Without the journal the slip has what the catalogue knows: no due date.
+    app.Form1->PrintLoanSlips(this, {loan ? *loan : LoanOf(*record)});
+}
+
 QString TForm11::dueBackText(const TCD& r) const
 {
     const Loan* loan =
@@ -217,6 +236,7 @@ void TForm11::ShowRecord(const TCD& r, const QString& primaryLabel, const QStrin
     shownLent_ = IsLent(r);
     btnReminderf11->setEnabled(shownLent_);
     btnDueDatef11->setEnabled(shownLent_);
+    btnSlipf11->setEnabled(shownLent_);
     // The text rows are filled even when the picture cannot be read.
     if (!pictureError.empty())
         throw FileError(pictureError);

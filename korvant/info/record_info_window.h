@@ -29,6 +29,7 @@ public:
     void btnOKf11Click() { Close(); }
     void btnReminderf11Click();
     void btnDueDatef11Click();
+    void btnSlipf11Click();
     // Fills the rows from record, the two title rows captioned with the
     // catalogue's titles. The picture comes from pictureFolder; when it cannot
     // be read, the text rows are filled all the same and FileError follows.
@@ -46,6 +47,7 @@ public:
     QPushButton* btnOKf11;
     QPushButton* btnReminderf11;  // to the borrower of the record shown, while it is lent
     QPushButton* btnDueDatef11;   // of the record shown, while it is lent
+    QPushButton* btnSlipf11;      // a loan slip for it, while it is lent
     QTableWidget* HistoryGrid;
 };
 

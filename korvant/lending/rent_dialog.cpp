@@ -60,6 +60,9 @@ TForm3::TForm3(KorvantApp& a) : SkForm(a, QStringLiteral("Rent film"), true)
     NoDueDateBox = new QCheckBox(QStringLiteral("&no due date"), this);
     Explain(DueDateEdit, QStringLiteral("The day the item is due back. After it, the item is listed as overdue."));
     Explain(NoDueDateBox, QStringLiteral("The loan has no due date and is never overdue."));
+    PrintSlipBox = new QCheckBox(QStringLiteral("&Print slip"), this);
+    Explain(PrintSlipBox, QStringLiteral("Prints a loan slip for the borrower: the item, the day it was lent and the "
+                                         "day it is due back."));
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(RadioButton1);
@@ -79,6 +82,7 @@ TForm3::TForm3(KorvantApp& a) : SkForm(a, QStringLiteral("Rent film"), true)
     dueRow->addWidget(DueDateEdit);
     dueRow->addWidget(NoDueDateBox);
     dueRow->addStretch();
+    dueRow->addWidget(PrintSlipBox);
     v->addLayout(dueRow);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnOKf3);
@@ -87,8 +91,8 @@ TForm3::TForm3(KorvantApp& a) : SkForm(a, QStringLiteral("Rent film"), true)
     buttons->addWidget(btnREMOCCf3);
     v->addLayout(buttons);
     // Tab in reading order: the Details button was made before its row's neighbours.
-    QWidget* const order[] = {RadioButton1, RadioButton2, Edit1,   ComboBox1,  btnDetailsf3,
-                              DueDateEdit,  NoDueDateBox, btnOKf3, btnADDOCf3, btnREMOCCf3};
+    QWidget* const order[] = {RadioButton1, RadioButton2, Edit1,   ComboBox1,  btnDetailsf3, DueDateEdit,
+                              NoDueDateBox, PrintSlipBox, btnOKf3, btnADDOCf3, btnREMOCCf3};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     fixSize();
@@ -249,14 +253,22 @@ void TForm3::btnOKf3Click()
 
     const Moment now = app.svc.clock.now();
     const int32_t due = DueDate();
+    std::vector<Loan> lent;  // for the slips
+    auto lend = [&](TCD& r) {
+        if (!cat.Lend(r, *occupier, now, due))
+            return false;
+        if (const Loan* loan = app.journal.OpenLoanOf(r))
+            lent.push_back(*loan);
+        return true;
+    };
     UndoHistory::Step step(app.history, "Rent");
     if (RadioButton1->isChecked()) {
         // The record may have been lent meanwhile (an undo, a rent by ID).
-        if (cat.DatabaseOpen && cat.Shows(target_) && !cat.Lend(*target_, *occupier, now, due))
+        if (cat.DatabaseOpen && cat.Shows(target_) && !lend(*target_))
             dialogs.notify(this, QStringLiteral("CD is rent"), QStringLiteral("Rent CD"), MsgIcon::Stop);
     } else if (auto id = ConvertId(Edit1->text().toStdString())) {
         const int found = cat.ForEachWithId(*id, [&](TCD& r) {
-            if (!cat.Lend(r, *occupier, now, due))
+            if (!lend(r))
                 dialogs.notify(this, QStringLiteral("CD is rent"), QStringLiteral("Rent CD"), MsgIcon::Stop);
         });
         if (found == 0)
@@ -266,6 +278,8 @@ void TForm3::btnOKf3Click()
         dialogs.notify(this, QStringLiteral("Invalid format ID for CD"), QStringLiteral("Rent CD"), MsgIcon::Stop);
     }
     finish();
+    if (PrintSlipBox->isChecked())
+        app.Form1->PrintLoanSlips(app.Form1.get(), lent);
 }
 
 void TForm3::btnADDOCf3Click()

@@ -59,6 +59,7 @@ public:
     QLabel* DueLabel;
     QDateEdit* DueDateEdit;
     QCheckBox* NoDueDateBox;
+    QCheckBox* PrintSlipBox;  // a loan slip for each item lent, after OK
     QTimer* Timer1;
 
 private:

@@ -149,6 +149,8 @@ public:
     // The lent-list window's table as a printed list.
     PrintedList LentListFromTable() const;
     void Print(PrintedList list, Output output);
+    // A loan slip for each loan, one a page, through the print dialog.
+    void PrintLoanSlips(QWidget* parent, const std::vector<Loan>& loans);
     void Printpreview1Click();
     void Import1Click();
     void Export1Click();

@@ -11,13 +11,19 @@ const char* const kCreditLines[3] = {
     "Tel. 555 0147",
 };
 
-PrintedList LentListLayout()
+PrintedList LentListLayout(bool withDueDates)
 {
     PrintedList l;
     l.kind = QStringLiteral("Loan film list");
     l.titles = {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Occupier"), QStringLiteral("Rent time")};
     l.titleX = {180, 450, 2250, 3600};
     l.rowX = {150, 400, 2150, 3400};
+    if (withDueDates) {
+        // The names give up room to the due date.
+        l.titles << QStringLiteral("Due back");
+        l.titleX = {180, 450, 1600, 2400, 3550};
+        l.rowX = {150, 400, 1550, 2350, 3500};
+    }
     return l;
 }
 
@@ -54,13 +60,15 @@ void PrintList(PrintCanvas& c, const PrintedList& l)
     c.setTitle(l.jobTitle);
     c.beginDoc();
     const int w = c.pageWidth();
-    // One font for the whole list: lines lower than the layout's gaps, and the
-    // widest rent time between its column and the right margin.
-    const int lastX = l.rowX.empty() ? 0 : l.rowX.back();
-    c.fitFont(kLineHeight, l.widestRentTime, w - kMargin - lastX);
     auto within = [&](const std::vector<int>& xs, size_t i) {
         return (i + 1 < xs.size() ? xs[i + 1] - kGap : w - kMargin) - xs[i];
     };
+    // One font for the whole list: lines lower than the layout's gaps, and the
+    // widest rent time (and due date) in its column.
+    const size_t rentColumn = 3, dueColumn = 4;
+    c.fitFont(kLineHeight, l.widestRentTime, l.rowX.size() > rentColumn ? within(l.rowX, rentColumn) : w);
+    if (l.rowX.size() > dueColumn)
+        c.fitFont(kLineHeight, l.widestDueBack, within(l.rowX, dueColumn));
     // The long date would run off a narrow page at 3800: there it moves left
     // just enough to end inside the right margin.
     const int dateX = std::max(1800 + kGap, std::min(3800, w - kMargin - c.textWidth(l.printedAt)));
@@ -87,6 +95,51 @@ void PrintList(PrintCanvas& c, const PrintedList& l)
         }
     }
     PrintPageFooter(c);
+    c.endDoc();
+}
+
+void PrintLoanSlips(PrintCanvas& c, const QString& jobTitle, const std::vector<LoanSlip>& slips)
+{
+    c.setTitle(jobTitle);
+    c.beginDoc();
+    const int w = c.pageWidth();
+    const QString labels[] = {QStringLiteral("Item:"), QStringLiteral("ID:"), QStringLiteral("Borrower:"),
+                              QStringLiteral("Lent:"), QStringLiteral("Due back:")};
+    for (size_t i = 0; i < slips.size(); ++i) {
+        const LoanSlip& s = slips[i];
+        if (i > 0)
+            c.newPage();
+        // The values start after the widest label; the moments fit the rest
+        // whole, a title longer than that is cut.
+        c.fitFont(kLineHeight, s.lent, w - kMargin - 700);
+        c.fitFont(kLineHeight, s.dueBack, w - kMargin - 700);
+        int labelWidth = 0;
+        for (const QString& label : labels)
+            labelWidth = std::max(labelWidth, c.textWidth(label));
+        const int valueX = std::min(700, kMargin + labelWidth + kGap);
+        c.textOut(kMargin, 100, c.elided(QStringLiteral("Loan slip"), w - 2 * kMargin));
+        c.setPenWidth(3);
+        c.hLine(kMargin, w - kMargin, 180);
+        c.hLine(kMargin, w - kMargin, 188);
+        int y = 300;
+        auto line = [&](const QString& label, const QString& value) {
+            c.textOut(kMargin, y, c.elided(label, valueX - kGap - kMargin));
+            c.textOut(valueX, y, c.elided(value, w - kMargin - valueX));
+            y += 150;
+        };
+        line(labels[0], s.item);
+        if (!s.secondary.isEmpty())
+            line(QString(), s.secondary);
+        line(labels[1], s.id);
+        line(labels[2], s.occupier);
+        line(labels[3], s.lent);
+        line(labels[4], s.dueBack);
+        c.setPenWidth(2);
+        c.hLine(kMargin, w - kMargin, y);
+        y += 70;
+        c.textOut(kMargin, y, c.elided(s.catalogue, w - 2 * kMargin));
+        c.textOut(kMargin, y + 150, c.elided("Printed " + s.printedAt, w - 2 * kMargin));
+    }
     c.endDoc();
 }
 

@@ -1,23 +1,34 @@
 // The main window's printing commands: the lists, their preview and the printer setup.
 #include "korvant_app.h"
 #include "lent_list_window.h"
+#include "loan_texts.h"
 #include "main_window.h"
 #include "page_layout.h"
 #include "print_canvas.h"
 #include "print_list_dialog.h"
 
 #include <QPrinter>
+#include <algorithm>
 
 namespace skelvora {
 
 PrintedList TForm1::LentListFromTable() const
 {
     const TForm4& list = *app.Form4;
-    PrintedList l = LentListLayout();
+    const auto rows = list.Rows();
+    // Due dates are printed when the list shows any.
+    const bool due = std::any_of(rows.begin(), rows.end(), [](const auto& row) { return !row[5].empty(); });
+    PrintedList l = LentListLayout(due);
     l.jobTitle = "Skelvora - " + KorvantApp::pathText(app.cat.DatabaseName);
     l.name = list.windowTitle();
-    for (const auto& row : list.Rows())
+    for (const auto& row : rows) {
         l.rows.push_back({app.ui(row[0]), app.ui(row[1]), app.ui(row[3]), app.ui(row[4])});
+        if (due) {
+            l.rows.back() << app.ui(row[5]);
+            if (l.rows.back().back().size() > l.widestDueBack.size())
+                l.widestDueBack = l.rows.back().back();
+        }
+    }
     return l;
 }
 
@@ -58,6 +69,42 @@ void TForm1::PrintLentList()
         }
     } release{list};
     Print(LentListFromTable(), Output::Printer);
+}
+
+void TForm1::PrintLoanSlips(QWidget* parent, const std::vector<Loan>& loans)
+{
+    if (loans.empty())
+        return;
+    std::vector<LoanSlip> slips;
+    for (const Loan& loan : loans) {
+        const LoanTexts t = TextsOf(app, loan);
+        LoanSlip s;
+        s.item = app.ui(BorrowerBook::KeyOf(loan.PrimaryName));
+        s.secondary = app.ui(BorrowerBook::KeyOf(loan.SecondaryName));
+        s.id = QString::number(loan.RecordId);
+        s.occupier = t.Occupier;
+        s.lent = t.Lent;
+        s.dueBack = loan.DueDate ? DateText(app, loan.DueDate) : QStringLiteral("no due date");
+        s.catalogue = KorvantApp::pathText(app.cat.DatabaseName);
+        slips.push_back(s);
+    }
+    // A slip is small: A6 is offered, and the lists keep their paper after.
+    QPrinter& printer = app.printer();
+    const QPageLayout lists = printer.pageLayout();
+    struct PutBack {
+        QPrinter& printer;
+        QPageLayout layout;
+        ~PutBack() { printer.setPageLayout(layout); }
+    } putBack{printer, lists};
+    printer.setPageSize(QPageSize(QPageSize::A6));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    if (!app.svc.dialogs.printDialog(parent, printer))
+        return;
+    const QString printedAt = app.ui(app.nowText(kLongMomentPattern));
+    for (LoanSlip& s : slips)
+        s.printedAt = printedAt;
+    auto canvas = app.makeCanvas(printer);
+    skelvora::PrintLoanSlips(*canvas, "Skelvora - loan slip", slips);
 }
 
 void TForm1::Printlist1Click()
