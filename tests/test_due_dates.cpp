@@ -349,6 +349,15 @@ void ExpectValidICalendar(const std::string& ics, size_t todos)
         EXPECT_EQ(count("UID:", i, end), 1u);
         EXPECT_EQ(count("DTSTAMP:", i, end), 1u);
         EXPECT_EQ(count("DUE", i, end), 1u);
+        // An alarm the day before the due date: DISPLAY needs its DESCRIPTION, and a
+        // to-do without DTSTART can only be related to its end (DUE).
+        const auto alarm = std::find(lines.begin() + long(i), lines.begin() + long(end), "BEGIN:VALARM");
+        const auto alarmEnd = std::find(alarm, lines.begin() + long(end), "END:VALARM");
+        ASSERT_NE(alarmEnd, lines.begin() + long(end)) << "no alarm";
+        const size_t a = size_t(alarm - lines.begin()), b = size_t(alarmEnd - lines.begin());
+        EXPECT_EQ(count("ACTION:DISPLAY", a, b), 1u);
+        EXPECT_EQ(count("TRIGGER;RELATED=END:-P1D", a, b), 1u);
+        EXPECT_EQ(count("DESCRIPTION:", a, b), 1u);
         for (size_t k = i; k < end; ++k) {
             if (lines[k].rfind("DTSTAMP:", 0) == 0) {
                 EXPECT_TRUE(std::regex_match(lines[k], stamp)) << lines[k];
@@ -394,7 +403,8 @@ TEST_F(DueDates, DueDatesExportAsACalendar)
     dialogs.files.push_back(qfile("due.ics"));
     activateMain();
     main().ExportDueDates1->trigger();
-    const auto& save = dialogs.shown.back();
+    const auto save = *std::find_if(dialogs.shown.rbegin(), dialogs.shown.rend(),
+                                    [](const auto& d) { return d.kind == ScriptedDialogs::Kind::Save; });
     EXPECT_EQ(save.file.filter, "iCalendar (*.ics)");
     const std::string ics = ReadBytes(file("due.ics"));
     ExpectValidICalendar(ics, 2);  // Bob's Brazil has no due date
@@ -412,6 +422,15 @@ TEST_F(DueDates, DueDatesExportAsACalendar)
         return out;
     };
     EXPECT_EQ(uids(ics), uids(ReadBytes(file("again.ics"))));
+    const std::regex uidShape("UID:loan-1-\\d+-[0-9a-f]{8}@skelvora");
+    EXPECT_TRUE(std::regex_match(uids(ics).front(), uidShape)) << uids(ics).front();
+    // The loan without a due date is named, not silently left out.
+    EXPECT_EQ(dialogs.lastMessage()->text, "2 due dates were exported, each with a reminder the day before.\n\n"
+                                           "This loan has no due date and is not in the file: \"Brazil\" (Bob).");
+    // UIDs depend on the loan alone: the occupier's spelling as read back, not the process.
+    EXPECT_EQ(LoanUid(4, 77, "Eva"), LoanUid(4, 77, "Eva"));
+    EXPECT_NE(LoanUid(4, 77, "Eva"), LoanUid(4, 77, "Bob"));
+    EXPECT_NE(LoanUid(4, 77, "Eva"), LoanUid(4, 78, "Eva"));
 }
 
 TEST_F(DueDates, LoanSettingsAreKeptLikeTheOthers)

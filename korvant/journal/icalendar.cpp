@@ -47,6 +47,17 @@ std::string FoldICalLine(const std::string& line)
     return out + "\r\n";
 }
 
+std::string LoanUid(int32_t recordId, int32_t rentTime, const std::string& occupierKey)
+{
+    // FNV-1a of the name: the same on every machine and in every version.
+    uint32_t hash = 2166136261u;
+    for (const unsigned char c : occupierKey)
+        hash = (hash ^ c) * 16777619u;
+    char uid[96];
+    std::snprintf(uid, sizeof uid, "loan-%d-%u-%08x@skelvora", recordId, unsigned(uint32_t(rentTime)), unsigned(hash));
+    return uid;
+}
+
 std::string ICalendarOf(const std::vector<DueItem>& items, const std::string& stampUtc)
 {
     std::string out;
@@ -66,6 +77,12 @@ std::string ICalendarOf(const std::vector<DueItem>& items, const std::string& st
         if (!item.Description.empty())
             line("DESCRIPTION:" + EscapeICalText(item.Description));
         line("STATUS:NEEDS-ACTION");
+        // A reminder the day before it is due.
+        line("BEGIN:VALARM");
+        line("ACTION:DISPLAY");
+        line("TRIGGER;RELATED=END:-P1D");
+        line("DESCRIPTION:" + EscapeICalText(item.Summary));
+        line("END:VALARM");
         line("END:VTODO");
     }
     line("END:VCALENDAR");

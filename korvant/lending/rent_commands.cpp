@@ -12,7 +12,6 @@
 #include "return_dialog.h"
 
 #include <QDateTime>
-#include <cstdio>
 
 namespace skelvora {
 
@@ -120,19 +119,20 @@ void TForm1::ExportDueDates1Click()
         return;
     }
     std::vector<DueItem> items;
+    QStringList without;  // the loans out with no due date, named in the report
     for (const LoanJournal::Entry& e : app.journal.Entries()) {
         const Loan& l = e.loan;
-        if (e.deleted || !l.IsOut() || l.DueDate == 0)
+        if (e.deleted || !l.IsOut())
             continue;
-        const Moment due = UnpackMoment(l.DueDate);
         const LoanTexts t = TextsOf(app, l);
-        DueItem item;
-        // The same loan gives the same UID, so a calendar updates it instead of adding it again.
-        char uid[96];
-        std::snprintf(uid, sizeof uid, "loan-%d-%u-%08x@skelvora", l.RecordId, unsigned(l.RentTime),
-                      unsigned(qHash(QByteArray::fromStdString(BorrowerBook::KeyOf(l.Occupier)))));
-        item.Uid = uid;
         const QString title = app.ui(BorrowerBook::KeyOf(l.PrimaryName));
+        if (l.DueDate == 0) {
+            without << "\"" + title + "\" (" + t.Occupier + ")";
+            continue;
+        }
+        const Moment due = UnpackMoment(l.DueDate);
+        DueItem item;
+        item.Uid = LoanUid(l.RecordId, l.RentTime, BorrowerBook::KeyOf(l.Occupier));
         item.Summary = ("Return of \"" + title + "\" by " + t.Occupier).toStdString();
         item.Description = ("Lent to " + t.Occupier + " on " + t.Lent + ", from the catalogue " +
                             KorvantApp::pathText(app.cat.DatabaseName) + ".")
@@ -161,6 +161,14 @@ void TForm1::ExportDueDates1Click()
     const QDateTime local(QDate(now.Year, now.Month, now.Day), QTime(now.Hour, now.Minute, now.Second));
     const QString stamp = local.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     WriteFileAtomically(KorvantApp::pathBytes(*chosen), ICalendarOf(items, stamp.toStdString()));
+    QString report = items.size() == 1 ? QStringLiteral("1 due date was exported, with a reminder the day before.")
+                                       : QString::number(items.size()) +
+                                             " due dates were exported, each with a reminder the day before.";
+    if (!without.isEmpty())
+        report += (without.size() == 1 ? QStringLiteral("\n\nThis loan has no due date and is not in the file: ")
+                                       : QStringLiteral("\n\nThese loans have no due date and are not in the file: ")) +
+                  without.join(", ") + ".";
+    app.svc.dialogs.notify(this, report, QStringLiteral("Export due dates"), MsgIcon::Information);
 }
 
 void TForm1::ChangeDueDate1Click()
