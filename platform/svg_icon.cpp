@@ -16,6 +16,16 @@ namespace skelvora {
 
 namespace {
 
+// Our pictures' outline colour, and what takes its place on a dark window
+// background, where the dark outline would vanish.
+const QByteArray kOutline = "#2E3A4D";
+const QByteArray kOutlineOnDark = "#D6DEEA";
+
+bool DarkPalette()
+{
+    return qApp && QApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
 // The bare pixels of a picture drawn at build time (see render_icon), or a
 // null pixmap when there are none of that size.
 QPixmap BuiltPixels(const QString& resource, int pixels)
@@ -44,21 +54,29 @@ public:
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
-        const QString key =
-            QString::number(size.width()) + 'x' + QString::number(size.height()) + '/' + QString::number(int(mode));
+        // The palette is asked at each drawing: a desktop may turn dark while we run.
+        const bool dark = DarkPalette();
+        const QString key = QString::number(size.width()) + 'x' + QString::number(size.height()) + '/' +
+                            QString::number(int(mode)) + (dark ? "/dark" : "");
         if (auto it = shared_->drawn.constFind(key); it != shared_->drawn.cend())
             return *it;
         QPixmap pm;
-        // Drawn when the program was built, at the sizes a tool bar uses.
-        if (size.width() == size.height())
+        // Drawn when the program was built, at the sizes a tool bar uses, for a light background.
+        if (size.width() == size.height() && !dark)
             pm = BuiltPixels(shared_->drawnAt(size.width()), size.width());
         if (pm.size() != size) {
-            if (!shared_->renderer)
-                shared_->renderer = std::make_unique<QSvgRenderer>(shared_->resource);
+            std::unique_ptr<QSvgRenderer>& renderer = dark ? shared_->darkRenderer : shared_->renderer;
+            if (!renderer) {
+                QResource data(shared_->resource);
+                QByteArray svg = data.uncompressedData();
+                if (dark)
+                    svg.replace(kOutline, kOutlineOnDark);
+                renderer = std::make_unique<QSvgRenderer>(svg);
+            }
             pm = QPixmap(size);
             pm.fill(Qt::transparent);
             QPainter p(&pm);
-            shared_->renderer->render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+            renderer->render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
         }
         // Only a disabled icon looks disabled, as the style draws it.
         if (mode == QIcon::Disabled && qApp) {
@@ -85,7 +103,7 @@ private:
             return resource.left(slash) + QString::number(pixels) + '/' + name + QStringLiteral(".argb");
         }
         QString resource;
-        std::unique_ptr<QSvgRenderer> renderer;
+        std::unique_ptr<QSvgRenderer> renderer, darkRenderer;
         QHash<QString, QPixmap> drawn;
     };
     std::shared_ptr<Shared> shared_;

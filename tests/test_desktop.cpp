@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResource>
+#include <QSet>
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QTabBar>
@@ -614,6 +615,87 @@ TEST_F(Desktop, TheCatalogueStaysReadableInADarkPalette)
     EXPECT_EQ(background, QColor(Qt::white));
     EXPECT_EQ(text, QColor(Qt::black));
     EXPECT_EQ(app->cat.Header.FontColor, int32_t(0xFF000008u)) << "the stored colour stays";
+}
+
+// Under a dark palette the tool bar's outlines turn light, the heading's blue
+// lightens, and the chart takes the window's colours; its labels fit a larger font.
+TEST_F(Desktop, IconsHeadingAndChartFollowTheDesktopsPalette)
+{
+    auto colours = [](const QIcon& icon) {
+        const QImage image = icon.pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32);
+        QSet<QRgb> seen;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                seen.insert(image.pixel(x, y));
+        return seen;
+    };
+    const QRgb outline = qRgb(0x2E, 0x3A, 0x4D), outlineOnDark = qRgb(0xD6, 0xDE, 0xEA);
+    auto average = [](QWidget* w) {
+        const QImage image = w->grab().toImage();
+        qint64 sum = 0;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                sum += qGray(image.pixel(x, y));
+        return sum / ((image.height() + 3) / 4 * ((image.width() + 3) / 4));
+    };
+    main().Properties1->trigger();
+    TForm9& properties = *app->Form9;
+    properties.PageControl1->setCurrentIndex(2);
+    ASSERT_NE(properties.Chart, nullptr);
+    main().Recordinformation1->trigger();
+    QLabel* heading = nullptr;
+    for (QLabel* l : app->Form11->findChildren<QLabel*>())
+        if (l->text() == "Skelvora")
+            heading = l;
+    ASSERT_NE(heading, nullptr);
+    auto headingContrast = [&] {
+        return ContrastRatio(heading->palette().color(QPalette::WindowText),
+                             heading->palette().color(QPalette::Window));
+    };
+
+    EXPECT_TRUE(colours(SvgIcon(":/toolbar/save.svg")).contains(outline));
+    EXPECT_GE(headingContrast(), 4.5);
+    EXPECT_GT(average(properties.Chart), 128);
+
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor("#353535"));
+    dark.setColor(QPalette::Base, QColor("#232323"));
+    dark.setColor(QPalette::WindowText, QColor("#eeeeee"));
+    dark.setColor(QPalette::Text, QColor("#eeeeee"));
+    QApplication::setPalette(dark);
+    QApplication::processEvents();
+    const auto darkIcon = colours(SvgIcon(":/toolbar/save.svg"));
+    const qint64 darkChart = average(properties.Chart);
+    const double darkHeading = headingContrast();
+    QApplication::setPalette(light);
+    EXPECT_FALSE(darkIcon.contains(outline));
+    EXPECT_TRUE(darkIcon.contains(outlineOnDark));
+    EXPECT_LT(darkChart, 128);
+    EXPECT_GE(darkHeading, 4.5);
+
+    // A font half as large again: each quarter's label still has its room.
+    QFont big = properties.font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    properties.setFont(big);
+    QApplication::processEvents();
+    EXPECT_GE(properties.Chart->minimumWidth(),
+              8 * QFontMetrics(big).horizontalAdvance(QString::fromUtf8("May \u201925")));
+}
+
+// The one logo of the program, its icon, heads About and Record information.
+TEST_F(Desktop, AboutAndRecordInformationShowTheProgramsIcon)
+{
+    main().About1->trigger();
+    main().Recordinformation1->trigger();
+    const QImage icon = ProgramIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (QWidget* w : {(QWidget*)app->AboutBox.get(), (QWidget*)app->Form11.get()}) {
+        const QList<QLabel*> logos = w->findChildren<QLabel*>("logo");
+        ASSERT_FALSE(logos.isEmpty()) << w->windowTitle().toStdString();
+        for (QLabel* logo : logos)
+            EXPECT_EQ(logo->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), icon)
+                << w->windowTitle().toStdString();
+    }
 }
 
 TEST_F(Desktop, TheManualOpensInTheUsersBrowser)

@@ -195,9 +195,9 @@ int main(int argc, char** argv)
         windowShot("restore", app.Restore.get());
         app.Restore->Close();
     }
-    if (wanted("main-dark")) {
-        // A dark desktop: Fusion with a dark palette, as qt6ct's darker scheme gives it.
-        const QPalette light = QApplication::palette();
+    // A dark desktop: Fusion with a dark palette, as qt6ct's darker scheme gives it.
+    const QPalette light = QApplication::palette();
+    const QPalette dark = [] {
         QPalette dark;
         dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
         dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
@@ -210,8 +210,25 @@ int main(int argc, char** argv)
         dark.setColor(QPalette::HighlightedText, Qt::white);
         dark.setColor(QPalette::ToolTipBase, QColor(0x23, 0x23, 0x23));
         dark.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xee));
+        return dark;
+    }();
+    if (wanted("main-dark")) {
         QApplication::setPalette(dark);
         screenShot("main-dark");
+        QApplication::setPalette(light);
+    }
+    if (wanted("lending-dark")) {
+        QApplication::setPalette(dark);
+        QApplication::setActiveWindow(&main);
+        Settle();
+        main.Properties1->trigger();
+        app.Form9->PageControl1->setCurrentIndex(2);
+        windowShot("lending-dark", app.Form9.get());
+        app.Form9->Close();
+        main.StringGrid1->SelectCell(1, 5);
+        main.Recordinformation1->trigger();
+        windowShot("information-dark", app.Form11.get());
+        app.Form11->Close();
         QApplication::setPalette(light);
     }
     if (wanted("due-date")) {

@@ -13,6 +13,45 @@ namespace skelvora {
 namespace {
 
 const char* const kTitle = "Loans begun per month, the last 24 months";
+// The widest label a quarter gets: a short month name and a year.
+const char* const kWidestLabel = "May \u201999";
+
+// The chart in the colours and the font of the window around it, whatever
+// the desktop's palette and font size.
+class LoansView : public QChartView {
+public:
+    using QChartView::QChartView;
+    void restyle()
+    {
+        QChart* c = chart();
+        const bool dark = palette().color(QPalette::Window).lightness() < 128;
+        // A theme sets its own fonts and colours: ours come after it.
+        c->setTheme(dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+        c->setBackgroundBrush(palette().color(QPalette::Base));
+        const QColor text = palette().color(QPalette::Text);
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        c->setTitleFont(titleFont);
+        c->setTitleBrush(text);
+        for (QAbstractAxis* axis : c->axes()) {
+            axis->setLabelsFont(font());
+            axis->setLabelsColor(text);
+        }
+        // Eight quarters side by side, each label whole, and the counts beside them.
+        const QFontMetrics fm(font());
+        const int label = fm.horizontalAdvance(QString::fromUtf8(kWidestLabel)) + 2 * fm.averageCharWidth();
+        setMinimumSize(std::max(600, 8 * label + fm.horizontalAdvance(QStringLiteral("9999")) + 80),
+                       std::max(300, 14 * fm.height()));
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QChartView::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+            restyle();
+    }
+};
 
 QWidget* Make(QWidget* parent)
 {
@@ -33,9 +72,9 @@ QWidget* Make(QWidget* parent)
     loans->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(loans, Qt::AlignLeft);
     series->attachAxis(loans);
-    auto* view = new QChartView(chart, parent);
+    auto* view = new LoansView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(600, 300);
+    view->restyle();
     return view;
 }
 

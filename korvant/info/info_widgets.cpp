@@ -1,5 +1,8 @@
 #include "info_widgets.h"
+#include "string_grid.h"
+#include "svg_icon.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -12,22 +15,37 @@
 namespace skelvora {
 
 namespace {
-// A small emblem of our own: a disc and a cassette side by side.
-QPixmap Emblem()
-{
-    QPixmap pm(44, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 70, 90), 1.2));
-    p.setBrush(QColor(200, 210, 230));
-    p.drawEllipse(QRectF(1, 2, 28, 28));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(12, 13, 6, 6));
-    p.setBrush(QColor(90, 100, 120));
-    p.drawRoundedRect(QRectF(24, 10, 18, 12), 2, 2);
-    return pm;
-}
+// The heading's blue, or a light one where the window is too dark for it.
+class HeadingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange && !recolouring_)
+            recolour();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        recolour();
+        QLabel::showEvent(event);
+    }
+
+private:
+    void recolour()
+    {
+        const QColor window = palette().color(QPalette::Window);
+        const QColor blue(0x2b, 0x4a, 0x7a), lightBlue(0x9d, 0xb8, 0xe8);
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, ContrastRatio(blue, window) >= 4.5 ? blue : lightBlue);
+        recolouring_ = true;
+        setPalette(p);
+        recolouring_ = false;
+    }
+    bool recolouring_ = false;
+};
 }  // namespace
 
 QWidget* MakeHeading(const QString& text, QWidget* parent)
@@ -35,15 +53,16 @@ QWidget* MakeHeading(const QString& text, QWidget* parent)
     auto* w = new QWidget(parent);
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 6);
+    // The one logo of the program: its icon.
     auto* pic = new QLabel(w);
-    pic->setPixmap(Emblem());
-    auto* title = new QLabel(text, w);
+    pic->setPixmap(ProgramIcon().pixmap(QSize(32, 32), w->devicePixelRatioF()));
+    pic->setObjectName(QStringLiteral("logo"));
+    auto* title = new HeadingLabel(text, w);
     QFont f = title->font();
     f.setPointSize(f.pointSize() + 10);
     f.setBold(true);
     f.setItalic(true);
     title->setFont(f);
-    title->setStyleSheet(QStringLiteral("color: #2b4a7a;"));
     h->addWidget(pic);
     h->addWidget(title);
     h->addStretch();
