@@ -8,6 +8,7 @@
 #include "due_date_window.h"
 #include "find_bar.h"
 #include "import_window.h"
+#include "instance_channel.h"
 #include "lent_list_window.h"
 #include "loan_history.h"
 #include "main_window.h"
@@ -48,9 +49,11 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <thread>
 
 using namespace skelvora;
 using testsupport::TempDir;
@@ -696,6 +699,52 @@ TEST_F(Desktop, AboutAndRecordInformationShowTheProgramsIcon)
             EXPECT_EQ(logo->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), icon)
                 << w->windowTitle().toStdString();
     }
+}
+
+// A file manager's double click while the program runs: the file goes to the
+// window the user has, through its save question, as File > Open would.
+TEST_F(Desktop, AFileForTheRunningProgramOpensThereAfterTheSaveQuestion)
+{
+    writeCatalogue("second.fmd", {Record(7, "Dune")});
+    const QString name = qfile("channel");
+    InstanceChannel channel(name);
+    ASSERT_TRUE(channel.Listen());
+    channel.onFile = [&](const QString& path) { app->OpenHandedFile(KorvantApp::pathBytes(path)); };
+    // The second start, as its own program would run it, while this one goes on.
+    auto handOver = [&](const QString& path) {
+        std::atomic<bool> done = false, taken = false;
+        std::thread second([&] {
+            taken = InstanceChannel::HandOver(name, path);
+            done = true;
+        });
+        while (!done)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        second.join();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        return bool(taken);
+    };
+    app->cat.Modified = true;
+    dialogs.answers.push_back(MsgAnswer::Cancel);
+    EXPECT_TRUE(handOver(qfile("second.fmd")));
+    ASSERT_NE(dialogs.lastMessage(), nullptr);
+    EXPECT_EQ(dialogs.lastMessage()->buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(app->cat.DatabasePath, file("films.fmd")) << "cancelled: the catalogue stays";
+
+    dialogs.answers.push_back(MsgAnswer::No);
+    EXPECT_TRUE(handOver(qfile("second.fmd")));
+    EXPECT_EQ(app->cat.DatabasePath, file("second.fmd"));
+    EXPECT_EQ(cell(1, 1), "Dune ");  // as a name is read back
+
+    // One program listens; a channel left behind by one that ended is taken over.
+    InstanceChannel another(name);
+    EXPECT_FALSE(another.Listen());
+    const QString stale = qfile("stale");
+    testsupport::WriteBytes(stale.toStdString(), "");
+    InstanceChannel heir(stale);
+    EXPECT_TRUE(heir.Listen());
+    // Nobody there: the file stays with the program that was asked.
+    EXPECT_FALSE(InstanceChannel::HandOver(qfile("nobody"), qfile("second.fmd"), 200));
 }
 
 TEST_F(Desktop, TheManualOpensInTheUsersBrowser)

@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 namespace skelvora {
@@ -76,6 +77,22 @@ KorvantApp::~KorvantApp()
     Form3.reset();
     Form2.reset();
     Form1.reset();
+}
+
+void KorvantApp::OpenHandedFile(const std::string& path)
+{
+    if (!Form1)
+        return;
+    // Not in the middle of another question: after it.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(300, this, [this, path] { OpenHandedFile(path); });
+        return;
+    }
+    if (Form1->isMinimized())
+        Form1->showMaximized();
+    Form1->raise();
+    Form1->activateWindow();
+    reporter.run([&] { Form1->OpenCatalogueFile(path); });
 }
 
 void KorvantApp::CreateWindows()

@@ -100,6 +100,9 @@ public:
     ~KorvantApp() override;
 
     void CreateWindows();
+    // A catalogue another start of the program was asked to open: the main
+    // window comes to the front and opens it as File > Open would.
+    void OpenHandedFile(const std::string& path);
 
     Services svc;
     ErrorReporter reporter;

@@ -1,4 +1,5 @@
 #include "korvant_main.h"
+#include "instance_channel.h"
 #include "korvant_app.h"
 #include "korvant_application.h"
 #include "main_window.h"
@@ -26,20 +27,22 @@ int KorvantMain(KorvantApplication& application, const std::function<void()>& wh
         std::error_code ec;
         std::filesystem::create_directories(folders.User, ec);
     }
-    Services services{dialogs,
-                      clock,
-                      lockKeys,
-                      codePage,
-                      SystemLocaleNames(codePage),
-                      folders.Program,
-                      DefaultRegistryPath(),
-                      folders.Data,
-                      folders.User};
+    // A file for a program already running goes to that one.
+    const std::string registryPath = DefaultRegistryPath();
+    const QString channelName = InstanceChannel::NameFor(registryPath);
+    if (!startFile.empty() && InstanceChannel::HandOver(channelName, QString::fromStdString(startFile)))
+        return 0;
+
+    Services services{dialogs,         clock,        lockKeys,     codePage,    SystemLocaleNames(codePage),
+                      folders.Program, registryPath, folders.Data, folders.User};
 
     KorvantApp app(services);
     app.StartFile = startFile;
     QObject::connect(&app, &KorvantApp::programEnds, &application, &QCoreApplication::quit, Qt::QueuedConnection);
     app.CreateWindows();
+    InstanceChannel channel(channelName);
+    channel.onFile = [&app](const QString& path) { app.OpenHandedFile(KorvantApp::pathBytes(path)); };
+    channel.Listen();
     // Without a window manager a maximize request is not heard: fill the screen first.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         app.Form1->setGeometry(screen->availableGeometry());
