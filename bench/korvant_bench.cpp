@@ -10,10 +10,12 @@
 #include "korvant_app.h"
 #include "korvant_application.h"
 #include "korvant_main.h"
+#include "loan_history.h"
 #include "loan_journal.h"
 #include "main_window.h"
 #include "safe_file.h"
 #include "scripted_dialogs.h"
+#include "sqlite_db.h"
 #include "string_grid.h"
 
 #include <QApplication>
@@ -93,15 +95,10 @@ std::string CatalogueBytes(int records)
     return EncodeCatalogue(h, "Title", "Original title", t);
 }
 
-Moment Day(int n)
-{
-    Moment m = FromDayNumber(DayNumber(Moment{2010, 1, 1, 0, 0, 0}) + n);
-    m.Hour = 18;
-    return m;
-}
-
-// The journal of the catalogue at path: its lent records found, and loans
-// lent and returned until it holds `loans` of them.
+// The journal of the catalogue at path: its lent records found, each due
+// back on a day of its own, and loans lent and returned before them until
+// it holds `loans` of them, written straight into the file so that a
+// journal of a million loans takes seconds.
 void WriteJournal(const std::string& path, int loans)
 {
     std::filesystem::remove(LoanJournal::PathFor(path));
@@ -109,22 +106,65 @@ void WriteJournal(const std::string& path, int loans)
     Catalogue cat;
     cat.Load(img.Header, std::move(img.Table));
     cat.CountLent();
-    int day = 0;
-    LoanJournal journal([&] { return Day(day); });
-    cat.AddObserver(&journal);
+    LoanJournal journal([] { return Moment{2026, 12, 11, 14, 5, 7}; });
     journal.StartNew(path);
     journal.Reconcile(cat);
-    std::mt19937 rng(5);
-    for (int n = cat.LentCount; n < loans; ++n) {
-        TCD& r = *cat.Table.at(1 + int(rng() % unsigned(cat.RecordCount())));
-        if (IsLent(r))
-            continue;
-        day += 1;
-        cat.Lend(r, kPeople[rng() % std::size(kPeople)], Day(day));
-        cat.EndLoan(r, Day(day + int(rng() % 30)));
-    }
     journal.Commit(path);
-    cat.RemoveObserver(&journal);
+
+    SqliteDatabase db(LoanJournal::PathFor(path), SqliteDatabase::Mode::ReadWrite);
+    // The open loans get due dates, some of them passed.
+    SqliteStatement due = db.prepare("UPDATE loans SET due_date = ?1 WHERE id = ?2");
+    SqliteStatement open = db.prepare("SELECT id FROM loans WHERE returned_how IS NULL");
+    std::vector<int64_t> ids;
+    while (open.step())
+        ids.push_back(open.integer(0));
+    std::mt19937 rng(5);
+    db.exec("BEGIN");
+    for (int64_t id : ids) {
+        const Moment d = FromDayNumber(DayNumber(Moment{2026, 11, 20, 0, 0, 0}) + int(rng() % 50));
+        char iso[16];
+        std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
+        due.bind(1, std::string_view(iso)).bind(2, id).run();
+    }
+    // The loans before them, one every few minutes since 2010, each
+    // returned within a month and due back two weeks after it began.
+    SqliteStatement insert = db.prepare(
+        "INSERT INTO loans (record_id, primary_name, secondary_name, occupier, rent_time, lent_at, lent_how, "
+        "returned_at, returned_how, due_date) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'rent', ?7, 'return', ?8)");
+    const int earlier = std::max(0, loans - int(ids.size()));
+    const long long span =
+        (long long)(DayNumber(Moment{2026, 10, 1, 0, 0, 0}) - DayNumber(Moment{2010, 1, 1, 0, 0, 0}));
+    for (int n = 0; n < earlier; ++n) {
+        const TCD& r = *cat.Table.at(1 + int(rng() % unsigned(cat.RecordCount())));
+        const long long minute = span * 1440 * n / std::max(earlier, 1);
+        Moment lent = FromDayNumber(DayNumber(Moment{2010, 1, 1, 0, 0, 0}) + int(minute / 1440));
+        lent.Hour = int(minute % 1440 / 60);
+        lent.Minute = int(minute % 60);
+        Moment back = FromDayNumber(DayNumber(lent) + 1 + int(rng() % 30));
+        back.Hour = 18;
+        const int32_t lentPacked = PackMoment(lent);
+        insert.bind(1, int64_t(r.ID))
+            .bindBlob(2, r.PrimaryName)
+            .bindBlob(3, r.SecondaryName)
+            .bindBlob(4, std::string_view(kPeople[rng() % std::size(kPeople)]))
+            .bind(5, int64_t(lentPacked))
+            .bind(6, std::string_view(IsoMoment(lentPacked)))
+            .bind(7, std::string_view(IsoMoment(PackMoment(back))))
+            .bind(8, std::string_view(IsoDate(PackMoment(FromDayNumber(DayNumber(lent) + 14)))))
+            .run();
+    }
+    db.exec("COMMIT");
+}
+
+long ResidentKiB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
 // A catalogue read as the program reads it.
@@ -313,6 +353,37 @@ private:
     std::function<void()> then_;
 };
 
+// Ctrl+H as a user gives it, on the catalogue and its journal: prints the
+// milliseconds to the loan history's table painted, the memory that added
+// (MiB), and what of it is still held once the window closed.
+int History(int argc, char** argv, const std::string& catalogue)
+{
+    KorvantApplication application(argc, argv);
+    Program program(catalogue);
+    auto& app = *program.app;
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    const long before = ResidentKiB();
+    bool painted = false;
+    FirstPaint watcher([&] { painted = true; });
+    app.MainWindowActive = true;
+    const auto t0 = std::chrono::steady_clock::now();
+    app.LoanHistory.get()->Table->viewport()->installEventFilter(&watcher);
+    app.Form1->LoanHistory1Click();
+    while (!painted && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(60))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const long shown = ResidentKiB();
+    const int rows = app.LoanHistory->ShownRows();
+    app.LoanHistory->Close();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    const long closed = ResidentKiB();
+    std::printf("%.1f %.1f %.1f %d\n", ms, (shown - before) / 1024.0, (closed - before) / 1024.0, rows);
+    std::fflush(stdout);
+    _exit(0);
+}
+
 // Korvant as it starts; when its grid has painted, then() runs.
 int RunProgram(int argc, char** argv, const std::function<void()>& then)
 {
@@ -402,6 +473,8 @@ int main(int argc, char** argv)
         window.showMaximized();
         return application.exec();
     }
+    if (mode == "--history" && argc > 2)
+        return History(argc, argv, argv[2]);
     if (mode == "--csv-import" && argc > 2)
         return CsvImport(argv[2]);
     if (mode == "--startup-probe")
@@ -419,6 +492,6 @@ int main(int argc, char** argv)
     }
     std::fprintf(stderr, "usage: korvant_bench --write-catalogue PATH RECORDS | --write-journal CATALOGUE LOANS |\n"
                          "       --csv-import FILE | --startup-probe | --idle SECONDS | --count MEASURE CATALOGUE | "
-                         "--time MEASURE CATALOGUE\n");
+                         "--time MEASURE CATALOGUE | --history CATALOGUE\n");
     return 2;
 }

@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "catalogue_file.h"
 #include "loan_journal.h"
+#include "loan_pages.h"
 #include "sqlite_db.h"
 #include "test_support.h"
 
@@ -15,6 +16,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace skelvora;
@@ -532,4 +534,115 @@ TEST(SqliteDatabase, AMovedDatabaseStillNamesItsFile)
     } catch (const JournalError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Cannot use the borrower details " + path + ": ", 0), 0u) << e.what();
     }
+}
+
+// The loan history's pages hold what the journal holds, saved or not, in
+// the order and with the filter asked for, across page boundaries.
+TEST(LoanPages, ReadWhatTheJournalHoldsAPageAtATime)
+{
+    TempDir dir;
+    const std::string path = dir.file("films.fmd");
+    std::vector<TCD> records;
+    for (int i = 1; i <= 350; ++i)
+        records.push_back(Rec(i, (i % 2 ? "title " : "Title ") + std::to_string(i)));
+    Shelf s(path, records);
+    s.open();
+    // 350 loans ended and 350 out, over many days, to seven borrowers.
+    auto moment = [](int i) { return Moment{2020 + i / 300, 1 + i / 30 % 12, 1 + i % 28, i % 24, 0, 0}; };
+    for (int round = 0; round < 2; ++round)
+        for (int k = 1; k <= 350; ++k) {
+            s.now = moment(round * 350 + k);
+            s.cat.Lend(s.row(k), "O" + std::to_string(k % 7) + (k % 3 ? "" : " "), s.now,
+                       k % 5 ? PackMoment({2027, 1, 1 + k % 28, 0, 0, 0}) : 0);
+            if (round == 0)
+                s.cat.EndLoan(s.row(k), moment(round * 350 + k + 3));
+        }
+    s.journal.Commit(path);
+    // Not saved yet: a loan ended, one new, and a saved one an undo takes out.
+    s.journal.TakeEdits();
+    s.cat.EndLoan(s.row(10), moment(900));
+    s.cat.EndLoan(s.row(11), moment(901));
+    s.cat.Lend(s.row(11), "Newcomer", moment(902));
+    s.cat.Lend(s.row(12), "X", moment(903));  // lent twice: refused, the record is out
+    s.cat.EndLoan(s.row(13), moment(904));
+    s.journal.Commit(path);
+    s.journal.TakeEdits();
+    s.cat.Lend(s.row(13), "Ann", moment(905));
+    for (const auto& edit : s.journal.TakeEdits())
+        s.journal.Revert(edit);  // Ann's loan, never saved, simply goes
+    s.cat.EndLoan(s.row(13), moment(906));
+    s.journal.TakeEdits();
+    s.cat.Lend(s.row(13), "Zed", moment(906));
+    const auto zed = s.journal.TakeEdits();
+    s.journal.Commit(path);
+    for (const auto& edit : zed)
+        s.journal.Revert(edit);  // Zed's loan is saved: it is taken out with the next save
+    ASSERT_TRUE(std::any_of(s.journal.Entries().begin(), s.journal.Entries().end(),
+                            [](const LoanJournal::Entry& e) { return e.deleted && e.loan.Key != 0; }));
+    const std::vector<Loan> all = s.journal.AllLoans();
+    ASSERT_GT(all.size(), size_t(2 * LoanPages::kPageRows));
+
+    LoanPages pages(s.journal, {2027, 2, 1, 0, 0, 0});
+    ASSERT_EQ(pages.Count(), int(all.size()));
+    auto read = [&] {
+        std::vector<Loan> out;
+        for (int r = 0; r < pages.Count(); ++r)
+            out.push_back(*pages.At(r));
+        EXPECT_EQ(pages.At(pages.Count()), nullptr);
+        return out;
+    };
+    auto same = [](std::vector<Loan> a, std::vector<Loan> b) {
+        auto key = [](const Loan& l) { return std::tuple(l.RecordId, l.RentTime, l.Occupier, l.End, l.DueDate); };
+        auto less = [&](const Loan& x, const Loan& y) { return key(x) < key(y); };
+        std::sort(a.begin(), a.end(), less);
+        std::sort(b.begin(), b.end(), less);
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](auto& x, auto& y) { return key(x) == key(y); });
+    };
+    // Every order holds every loan once, in its order.
+    using C = LoanPages::Column;
+    const std::pair<C, std::function<std::string(const Loan&)>> orders[] = {
+        {C::Lent, [](const Loan& l) { return IsoMoment(l.RentTime); }},
+        {C::Occupier,
+         [](const Loan& l) {
+             std::string o = l.Occupier;
+             std::transform(o.begin(), o.end(), o.begin(), ::tolower);
+             return o;
+         }},
+        {C::DueBack, [](const Loan& l) { return l.DueDate ? IsoDate(l.DueDate) : std::string("9999"); }},
+        {C::RecordId,
+         [](const Loan& l) {
+             char b[16];
+             std::snprintf(b, sizeof b, "%010d", l.RecordId);
+             return std::string(b);
+         }},
+    };
+    for (const auto& [column, key] : orders)
+        for (bool descending : {false, true}) {
+            pages.Order(column, descending);
+            const std::vector<Loan> shown = read();
+            EXPECT_TRUE(same(shown, all)) << int(column);
+            for (size_t i = 1; i < shown.size(); ++i) {
+                const bool ordered =
+                    descending ? key(shown[i - 1]) >= key(shown[i]) : key(shown[i - 1]) <= key(shown[i]);
+                ASSERT_TRUE(ordered) << int(column) << " at " << i;
+            }
+        }
+    // Filters: a borrower (with or without the blank a file gives), the state, a test of the names.
+    auto only = [&](auto keep) {
+        std::vector<Loan> out;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(out), keep);
+        return out;
+    };
+    pages.OnlyOccupier("O3");
+    EXPECT_TRUE(same(read(), only([](const Loan& l) { return l.Occupier == "O3" || l.Occupier == "O3 "; })));
+    pages.OnlyOccupier(std::nullopt);
+    pages.Only(LoanPages::State::Out);
+    EXPECT_TRUE(same(read(), only([](const Loan& l) { return l.IsOut(); })));
+    pages.Only(LoanPages::State::Ended);
+    pages.Filter([](std::string_view bytes) { return bytes.find("33") != std::string_view::npos; });
+    EXPECT_TRUE(same(read(), only([](const Loan& l) {
+                         return !l.IsOut() && (l.PrimaryName.find("33") != std::string::npos ||
+                                               l.Occupier.find("33") != std::string::npos);
+                     })));
+    EXPECT_GT(pages.Count(), 0);
 }

@@ -182,6 +182,22 @@ int64_t SqliteDatabase::pragma(const char* name)
     return s.step() ? s.integer(0) : 0;
 }
 
+void SqliteDatabase::defineTest(const char* name, std::function<bool(std::string_view)> test)
+{
+    using Test = std::function<bool(std::string_view)>;
+    auto call = [](sqlite3_context* context, int, sqlite3_value** args) {
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(args[0]));
+        const std::string_view bytes(data ? data : "", size_t(sqlite3_value_bytes(args[0])));
+        sqlite3_result_int(context, (*static_cast<Test*>(sqlite3_user_data(context)))(bytes) ? 1 : 0);
+    };
+    auto* held = new Test(std::move(test));
+    const int rc =
+        sqlite3_create_function_v2(db_, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, held, call,
+                                   nullptr, nullptr, [](void* p) { delete static_cast<Test*>(p); });
+    if (rc != SQLITE_OK)
+        fail(sqlite3_errstr(rc));
+}
+
 void SqliteDatabase::copyTo(const std::string& path)
 {
     SqliteDatabase target(path, Mode::Create);

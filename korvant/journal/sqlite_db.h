@@ -2,6 +2,7 @@
 // A thin hold on SQLite's C API: a database and its prepared statements,
 // closed when they go, every failure a JournalError.
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -63,6 +64,9 @@ public:
     int64_t lastInsertId() const;
     int changes() const;               // rows the last statement changed
     int64_t pragma(const char* name);  // an integer pragma's value
+    // A function of one text or blob argument for this connection's queries,
+    // true or false: a test SQL cannot make with its own functions.
+    void defineTest(const char* name, std::function<bool(std::string_view)> test);
     // Copies this whole database into a new file at path (SQLite's backup).
     void copyTo(const std::string& path);
     const std::string& fileName() const { return fileName_; }

@@ -2,6 +2,7 @@
 #include "borrower_window.h"
 #include "due_date_window.h"
 #include "korvant_app.h"
+#include "loan_pages.h"
 #include "loan_texts.h"
 #include "main_window.h"
 
@@ -12,41 +13,82 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <malloc.h>
+#include <memory>
+#include <unordered_map>
 
 namespace skelvora {
 
 namespace {
 enum Column { IdColumn, TitleColumn, OccupierColumn, LentColumn, ReturnedColumn, DaysColumn, DueColumn, ColumnCount };
-constexpr int SortRole = Qt::UserRole;
-constexpr int StateRole = Qt::UserRole + 1;
+
+// Up to so many loans a filter follows each key at once.
+constexpr int kInstantFilter = 50000;
+
+LoanPages::Column PagesColumn(int column)
+{
+    switch (column) {
+    case IdColumn: return LoanPages::Column::RecordId;
+    case TitleColumn: return LoanPages::Column::Title;
+    case OccupierColumn: return LoanPages::Column::Occupier;
+    case ReturnedColumn: return LoanPages::Column::Returned;
+    case DaysColumn: return LoanPages::Column::Days;
+    case DueColumn: return LoanPages::Column::DueBack;
+    }
+    return LoanPages::Column::Lent;
+}
+
+// Whether text holds needle without regard to case. An ASCII needle is
+// looked for in the bytes themselves: no letter of a code page folds to
+// one of ASCII, and a million names are not converted for it.
+bool Holds(const KorvantApp& app, std::string_view bytes, const QString& needle, const QByteArray& asciiNeedle)
+{
+    if (!asciiNeedle.isEmpty()) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        const auto found = std::search(bytes.begin(), bytes.end(), asciiNeedle.begin(), asciiNeedle.end(),
+                                       [&](char a, char b) { return lower(a) == b; });
+        return found != bytes.end();
+    }
+    return app.ui(std::string(bytes)).contains(needle, Qt::CaseInsensitive);
+}
 }  // namespace
 
-// The loans with their texts, worked out once when the window is filled.
+// The loans a page at a time from the journal, their texts worked out for
+// the rows on screen.
 class LoanHistoryModel : public QAbstractTableModel {
 public:
     LoanHistoryModel(const KorvantApp& app, QObject* parent) : QAbstractTableModel(parent), app_(app) {}
 
-    void set(std::vector<Loan> loans)
+    void set(std::unique_ptr<LoanPages> pages)
     {
         beginResetModel();
-        loans_ = std::move(loans);
-        rows_.clear();
-        for (const Loan& l : loans_) {
-            Row r{TextsOf(app_, l), {}};
-            std::string title = NormaliseText(l.PrimaryName);
-            if (!title.empty())
-                title.pop_back();
-            r.title = app_.ui(title);
-            rows_.push_back(std::move(r));
-        }
+        pages_ = std::move(pages);
+        texts_.clear();
+        if (pages_)
+            pages_->Order(PagesColumn(sortColumn_), sortOrder_ == Qt::DescendingOrder);
         endResetModel();
     }
-    const Loan& loan(int row) const { return loans_[size_t(row)]; }
+    LoanPages* pages() { return pages_.get(); }
+    // Something of the query changed: the rows are read anew.
+    template <class F>
+    void requery(F change)
+    {
+        beginResetModel();
+        if (pages_)
+            change(*pages_);
+        texts_.clear();
+        endResetModel();
+    }
+    const Loan* loan(int row) const { return pages_ ? pages_->At(row) : nullptr; }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(loans_.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() || !pages_ ? 0 : pages_->Count();
+    }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override
@@ -58,39 +100,34 @@ public:
         return {};
     }
 
+    void sort(int column, Qt::SortOrder order) override
+    {
+        sortColumn_ = column;
+        sortOrder_ = order;
+        requery([&](LoanPages& p) { p.Order(PagesColumn(column), order == Qt::DescendingOrder); });
+    }
+
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid())
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole))
             return {};
-        const Loan& l = loans_[size_t(index.row())];
-        const Row& r = rows_[size_t(index.row())];
-        if (role == StateRole)
-            return l.IsOut();
-        if (role == Qt::DisplayRole) {
-            switch (index.column()) {
-            case IdColumn: return QString::number(l.RecordId);
-            case TitleColumn: return r.title;
-            case OccupierColumn: return r.texts.Occupier;
-            case LentColumn: return r.texts.Lent;
-            case ReturnedColumn: return r.texts.Returned;
-            case DaysColumn: return r.texts.Days;
-            case DueColumn: return r.texts.DueBack;
-            }
+        if (role == Qt::TextAlignmentRole)
+            return index.column() == IdColumn || index.column() == DaysColumn
+                       ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                       : QVariant();
+        const Loan* l = loan(index.row());
+        if (!l)
+            return {};
+        const Row& r = row(index.row(), *l);
+        switch (index.column()) {
+        case IdColumn: return QString::number(l->RecordId);
+        case TitleColumn: return r.title;
+        case OccupierColumn: return r.texts.Occupier;
+        case LentColumn: return r.texts.Lent;
+        case ReturnedColumn: return r.texts.Returned;
+        case DaysColumn: return r.texts.Days;
+        case DueColumn: return r.texts.DueBack;
         }
-        if (role == SortRole) {
-            // Numbers and moments sort as numbers; loans still out come last by their return.
-            switch (index.column()) {
-            case IdColumn: return l.RecordId;
-            case TitleColumn: return r.title.toCaseFolded();
-            case OccupierColumn: return r.texts.Occupier.toCaseFolded();
-            case LentColumn: return uint(l.RentTime);
-            case ReturnedColumn: return l.IsOut() ? uint(0xFFFFFFFFu) : uint(l.ReturnTime);
-            case DaysColumn: return r.texts.DaysValue;
-            case DueColumn: return l.DueDate == 0 ? uint(0xFFFFFFFFu) : uint(l.DueDate);  // none last
-            }
-        }
-        if (role == Qt::TextAlignmentRole && (index.column() == IdColumn || index.column() == DaysColumn))
-            return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }
 
@@ -99,36 +136,27 @@ private:
         LoanTexts texts;
         QString title;
     };
-    const KorvantApp& app_;
-    std::vector<Loan> loans_;
-    std::vector<Row> rows_;
-};
-
-namespace {
-// Shows the loans whose occupier or title holds the filter text, in the chosen state.
-class LoanFilter : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-    QString text;
-    int state = 0;  // 0 all, 1 still out, 2 returned
-    void update() { invalidateFilter(); }
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    // The texts of a row, worked out once while it is near the screen.
+    const Row& row(int index, const Loan& l) const
     {
-        const QAbstractItemModel* m = sourceModel();
-        const bool out = m->data(m->index(row, 0, parent), StateRole).toBool();
-        if ((state == 1 && !out) || (state == 2 && out))
-            return false;
-        if (text.isEmpty())
-            return true;
-        for (int c : {TitleColumn, OccupierColumn})
-            if (m->data(m->index(row, c, parent)).toString().contains(text, Qt::CaseInsensitive))
-                return true;
-        return false;
+        if (auto it = texts_.find(index); it != texts_.end())
+            return it->second;
+        if (texts_.size() > 4 * LoanPages::kPageRows)
+            texts_.clear();
+        Row r{TextsOf(app_, l), {}};
+        std::string title = NormaliseText(l.PrimaryName);
+        if (!title.empty())
+            title.pop_back();
+        r.title = app_.ui(title);
+        return texts_.emplace(index, std::move(r)).first->second;
     }
+
+    const KorvantApp& app_;
+    std::unique_ptr<LoanPages> pages_;
+    mutable std::unordered_map<int, Row> texts_;
+    int sortColumn_ = LentColumn;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
-}  // namespace
 
 LoanHistoryWindow::LoanHistoryWindow(KorvantApp& a) : SkForm(a, QStringLiteral("Loan history"), true)
 {
@@ -140,12 +168,9 @@ LoanHistoryWindow::LoanHistoryWindow(KorvantApp& a) : SkForm(a, QStringLiteral("
     Explain(StateBox, QStringLiteral("Every loan, the loans still out, or those that ended."));
     StateBox->addItems({QStringLiteral("All loans"), QStringLiteral("Still out"), QStringLiteral("Returned")});
     model_ = new LoanHistoryModel(app, this);
-    proxy_ = new LoanFilter(this);
-    proxy_->setSourceModel(model_);
-    proxy_->setSortRole(SortRole);
     Table = new QTableView(this);
     Table->setAccessibleName(QStringLiteral("Loans"));
-    Table->setModel(proxy_);
+    Table->setModel(model_);
     Table->setSortingEnabled(true);
     Table->sortByColumn(LentColumn, Qt::AscendingOrder);
     Table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -173,8 +198,18 @@ LoanHistoryWindow::LoanHistoryWindow(KorvantApp& a) : SkForm(a, QStringLiteral("
     bottom->insertWidget(0, CountLabel);
     v->addLayout(bottom);
 
-    connect(FilterEdit, &QLineEdit::textChanged, this, [this] { refilter(); });
-    connect(StateBox, &QComboBox::currentIndexChanged, this, [this] { refilter(); });
+    // A filter runs through every loan: in a long history it waits for a pause in the typing.
+    filterTimer_ = new QTimer(this);
+    filterTimer_->setSingleShot(true);
+    filterTimer_->setInterval(250);
+    connect(filterTimer_, &QTimer::timeout, this, [this] { app.reporter.run([this] { refilter(); }); });
+    connect(FilterEdit, &QLineEdit::textChanged, this, [this] {
+        if (all_ > kInstantFilter)
+            filterTimer_->start();
+        else
+            app.reporter.run([this] { refilter(); });
+    });
+    connect(StateBox, &QComboBox::currentIndexChanged, this, [this] { app.reporter.run([this] { refilter(); }); });
     app.reporter.connect(btnClose, &QPushButton::clicked, this, [this] { Close(); });
     app.reporter.connect(btnDetails, &QPushButton::clicked, this, [this] { btnDetailsClick(); });
     app.reporter.connect(btnDueDate, &QPushButton::clicked, this, [this] { btnDueDateClick(); });
@@ -194,22 +229,29 @@ void LoanHistoryWindow::ShowLoans(const std::optional<std::string>& occupier)
 
 void LoanHistoryWindow::Reload()
 {
-    std::vector<Loan> loans = app.journal.AllLoans();
-    if (occupier_) {
-        const std::string key = BorrowerBook::KeyOf(*occupier_);
-        std::erase_if(loans, [&](const Loan& l) { return BorrowerBook::KeyOf(l.Occupier) != key; });
-    }
-    model_->set(std::move(loans));
+    auto pages = std::make_unique<LoanPages>(app.journal, app.svc.clock.now());
+    pages->OnlyOccupier(occupier_);
+    all_ = pages->Count();
+    model_->set(std::move(pages));
     refilter();
 }
 
 void LoanHistoryWindow::refilter()
 {
-    auto* filter = static_cast<LoanFilter*>(proxy_);
-    filter->text = FilterEdit->text();
-    filter->state = StateBox->currentIndex();
-    filter->update();
-    const int shown = proxy_->rowCount(), all = model_->rowCount();
+    filterTimer_->stop();
+    const QString text = FilterEdit->text();
+    const QByteArray ascii = text.toLatin1();
+    const bool plain =
+        !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QByteArray needle = plain ? ascii.toLower() : QByteArray();
+    const int state = StateBox->currentIndex();
+    model_->requery([&](LoanPages& p) {
+        p.Filter(text.isEmpty()
+                     ? std::function<bool(std::string_view)>()
+                     : [this, text, needle](std::string_view bytes) { return Holds(app, bytes, text, needle); });
+        p.Only(state == 1 ? LoanPages::State::Out : state == 2 ? LoanPages::State::Ended : LoanPages::State::All);
+    });
+    const int shown = model_->rowCount(), all = all_;
     CountLabel->setText(all == 0       ? QStringLiteral("No loans yet")
                         : shown == all ? QString::number(all) + (all == 1 ? " loan" : " loans")
                                        : QString::number(shown) + " of " + QString::number(all) + " loans");
@@ -217,13 +259,21 @@ void LoanHistoryWindow::refilter()
 
 const Loan* LoanHistoryWindow::LoanAt(int row) const
 {
-    const QModelIndex i = proxy_->mapToSource(proxy_->index(row, 0));
-    return i.isValid() ? &model_->loan(i.row()) : nullptr;
+    return model_->loan(row);
 }
 
 int LoanHistoryWindow::ShownRows() const
 {
-    return proxy_->rowCount();
+    return model_->rowCount();
+}
+
+void LoanHistoryWindow::hideEvent(QHideEvent* event)
+{
+    SkForm::hideEvent(event);
+    // A closed window holds no loans, and the memory they took goes back
+    // to the system, not only to the heap's free lists.
+    model_->set(nullptr);
+    malloc_trim(0);
 }
 
 const Loan* LoanHistoryWindow::selected(const QString& caption)

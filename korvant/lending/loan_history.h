@@ -10,7 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSortFilterProxyModel;
+class QTimer;
 class QTableView;
 
 namespace skelvora {
@@ -44,12 +44,16 @@ public:
     void btnDetailsClick();
     void btnDueDateClick();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void refilter();
     const Loan* selected(const QString& caption);
     std::optional<std::string> occupier_;
+    int all_ = 0;  // loans of the list before a filter
+    QTimer* filterTimer_;
     LoanHistoryModel* model_;
-    QSortFilterProxyModel* proxy_;
 };
 
 }  // namespace skelvora

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -107,9 +108,17 @@ TForm3::TForm3(KorvantApp& a) : SkForm(a, QStringLiteral("Rent film"), true)
     connect(NoDueDateBox, &QCheckBox::toggled, DueDateEdit, [this](bool none) { DueDateEdit->setEnabled(!none); });
     connect(ComboBox1, &QComboBox::activated, this, [this](int index) { picked_ = index; });
 
+    // The status bar's clock changes once a second: the timer wakes just
+    // after each second begins, and an idle program sleeps in between.
+    // What a command changes shows after the key or click that gave it.
     Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
-    rep.connect(Timer1, &QTimer::timeout, this, [this] { app.Form1->StatusTimerStep(); });
+    Timer1->setTimerType(Qt::PreciseTimer);
+    auto nextSecond = [] { return 1000 - QTime::currentTime().msec() + 5; };
+    Timer1->setInterval(nextSecond());
+    rep.connect(Timer1, &QTimer::timeout, this, [this, nextSecond] {
+        Timer1->setInterval(nextSecond());
+        app.Form1->StatusTimerStep();
+    });
     Timer1->start();
 }
 

@@ -240,8 +240,24 @@ bool KorvantApp::InMainWindow(QObject* receiver) const
     return w && w->window() == Form1.get();
 }
 
+void KorvantApp::statusSoon()
+{
+    if (statusPending_ || !Form1)
+        return;
+    statusPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        statusPending_ = false;
+        if (Form1)
+            reporter.run([this] { Form1->StatusTimerStep(); });
+    });
+}
+
 bool KorvantApp::preview(QObject* receiver, QEvent* event)
 {
+    // A key or a click may have run a command: the status bar and Save show
+    // its outcome now, not at the clock's next second.
+    if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease)
+        statusSoon();
     switch (event->type()) {
     case QEvent::ToolTip:
         // "Show hint" off: no tool tip anywhere in the program.

@@ -191,6 +191,9 @@ public:
     // Whether receiver is in the main window (not in one of the dialogs).
     bool InMainWindow(QObject* receiver) const;
     bool preview(QObject* receiver, QEvent* event);
+    // The status bar's step once the events at hand are done.
+    void statusSoon();
+    bool statusPending_ = false;
 
 signals:
     // The main window was closed: the program ends.

@@ -482,8 +482,8 @@ void TForm1::StringGrid1SelectCell(int column, int row)
 
 void TForm1::StatusTimerStep()
 {
-    // Ten times a second: each text is worked out first and a panel is set
-    // only when its text changes, so an idle program draws nothing.
+    // Each second, and after each key or click: each text is worked out first
+    // and a panel is set only when its text changes, so an idle program draws nothing.
     const auto& cat = app.cat;
     if (cat.DatabaseOpen) {
         const TCD* first = cat.Table.at(1);
