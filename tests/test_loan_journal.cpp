@@ -2,6 +2,7 @@
 // returns, reach the file only with a save, and the catalogue file is the truth.
 #include "catalogue.h"
 #include "catalogue_file.h"
+#include "lending_figures.h"
 #include "loan_journal.h"
 #include "loan_pages.h"
 #include "sqlite_db.h"
@@ -584,6 +585,17 @@ TEST(LoanPages, ReadWhatTheJournalHoldsAPageAtATime)
 
     LoanPages pages(s.journal, {2027, 2, 1, 0, 0, 0});
     ASSERT_EQ(pages.Count(), int(all.size()));
+    // The figures summed up by SQL are those of the loans in memory.
+    for (const Moment today : {Moment{2027, 2, 1, 0, 0, 0}, Moment{2020, 9, 15, 0, 0, 0}}) {
+        const LoanTotals sql = LoanPages(s.journal, today).Totals(), memory = TotalsOf(all, today);
+        EXPECT_EQ(sql.Loans, memory.Loans);
+        EXPECT_EQ(sql.ByRecord, memory.ByRecord);
+        EXPECT_EQ(sql.ByOccupier, memory.ByOccupier);
+        EXPECT_EQ(sql.PerMonth, memory.PerMonth);
+        EXPECT_EQ(std::tuple(sql.Finished, sql.FinishedDays, sql.LongestDays),
+                  std::tuple(memory.Finished, memory.FinishedDays, memory.LongestDays));
+        EXPECT_GT(memory.Finished, 0);
+    }
     auto read = [&] {
         std::vector<Loan> out;
         for (int r = 0; r < pages.Count(); ++r)

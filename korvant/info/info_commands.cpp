@@ -2,6 +2,7 @@
 #include "errors.h"
 #include "korvant_app.h"
 #include "lending_figures.h"
+#include "loan_pages.h"
 #include "main_window.h"
 #include "properties_window.h"
 #include "record_info_window.h"
@@ -69,7 +70,8 @@ void TForm1::Properties1Click()
     if (app.journal.status() == LoanJournal::Status::Off)
         app.Form9->ShowLendingUnavailable(QStringLiteral("The loan journal of this catalogue cannot be read."));
     else
-        app.Form9->ShowLending(FiguresOf(app.journal.AllLoans(), cat, app.svc.clock.now()));
+        app.Form9->ShowLending(
+            FiguresOf(LoanPages(app.journal, app.svc.clock.now()).Totals(), cat, app.svc.clock.now()));
     app.Form9->ShowProperties(f);
 }
 

@@ -1,6 +1,7 @@
 #include "borrower_summary.h"
 #include "borrower_book.h"
 #include "due_dates.h"
+#include "loan_pages.h"
 
 #include <algorithm>
 #include <map>
@@ -39,13 +40,13 @@ std::vector<BorrowerSummary> SummariseBorrowers(const std::vector<std::string>& 
     };
     for (const std::string& name : occupierList)
         of(name);
-    for (const Loan& l : journal.AllLoans()) {
-        if (BorrowerSummary* s = of(l.Occupier)) {
-            ++s->Loans;
-            if (Later(l.RentTime, s->LastLoan))
-                s->LastLoan = l.RentTime;
-        }
-    }
+    if (journal.status() == LoanJournal::Status::Ready)
+        for (const auto& [name, o] : LoanPages(journal, today).Totals().ByOccupier)
+            if (BorrowerSummary* s = of(name)) {
+                s->Loans += o.Loans;
+                if (Later(o.LastLoan, s->LastLoan))
+                    s->LastLoan = o.LastLoan;
+            }
     const std::vector<int32_t> due =
         journal.status() == LoanJournal::Status::Ready ? DueDatesByRow(cat, journal) : std::vector<int32_t>{};
     for (int k = 1; k < cat.Header.RowCount; ++k) {

@@ -42,7 +42,7 @@ std::string Schema()
 
 // The loan history's default order and a borrower's loans, at any size.
 const char* const kLaterIndexes = "CREATE INDEX IF NOT EXISTS loans_by_lent ON loans(lent_at);"
-                                  "CREATE INDEX IF NOT EXISTS loans_by_occupier ON loans(occupier);";
+                                  "CREATE INDEX IF NOT EXISTS loans_by_occupier ON loans(occupier, lent_at);";
 
 const char* const kColumns = "id, record_id, primary_name, secondary_name, occupier, rent_time, lent_how, "
                              "returned_at, returned_how, due_date";

@@ -54,40 +54,61 @@ int LoanDays(const Loan& loan, const Moment& today)
     return std::max(0, DayNumber(*ended) - DayNumber(*begun));
 }
 
-LendingFigures FiguresOf(const std::vector<Loan>& loans, const Catalogue& cat, const Moment& today)
+LoanTotals TotalsOf(const std::vector<Loan>& loans, const Moment& today)
 {
-    LendingFigures f;
-    f.OutNow = cat.CountLentRecords();
-    std::map<int32_t, int> journalLoansOf;
-    std::map<int32_t, std::string> titleOf;
-    std::map<std::string, int> borrowers;
-    f.PerMonth.assign(24, 0);
+    LoanTotals t;
+    t.PerMonth.assign(24, 0);
     const int thisMonth = today.Year * 12 + today.Month - 1;
     const int firstMonth = thisMonth - 23;
-    f.FirstYear = firstMonth / 12;
-    f.FirstMonth = firstMonth % 12 + 1;
-    long long totalDays = 0;
-    for (const Loan& l : loans) {
-        ++f.LoansSoFar;
-        ++journalLoansOf[l.RecordId];
-        titleOf.emplace(l.RecordId, Shown(l.PrimaryName));
-        ++borrowers[Shown(l.Occupier)];
+    // The earliest loan of a record names it: by the moment it began, unknown first.
+    std::vector<const Loan*> inOrder;
+    for (const Loan& l : loans)
+        inOrder.push_back(&l);
+    std::stable_sort(inOrder.begin(), inOrder.end(),
+                     [](const Loan* a, const Loan* b) { return IsoMoment(a->RentTime) < IsoMoment(b->RentTime); });
+    for (const Loan* lp : inOrder) {
+        const Loan& l = *lp;
+        ++t.Loans;
+        LoanTotals::Record& r = t.ByRecord[l.RecordId];
+        if (r.Loans++ == 0)
+            r.Title = l.PrimaryName;
+        LoanTotals::Occupier& o = t.ByOccupier[l.Occupier];
+        ++o.Loans;
+        if (IsoMoment(l.RentTime) > IsoMoment(o.LastLoan))
+            o.LastLoan = l.RentTime;
         if (const auto begun = MomentOf(l.RentTime)) {
             const int month = begun->Year * 12 + begun->Month - 1;
             if (month >= firstMonth && month <= thisMonth)
-                ++f.PerMonth[size_t(month - firstMonth)];
+                ++t.PerMonth[size_t(month - firstMonth)];
         }
         if (l.End == LoanEnd::Returned) {
             const int days = LoanDays(l, today);
             if (days >= 0) {
-                ++f.Finished;
-                totalDays += days;
-                f.LongestDays = std::max(f.LongestDays, days);
+                ++t.Finished;
+                t.FinishedDays += days;
+                t.LongestDays = std::max(t.LongestDays, days);
             }
         }
     }
+    return t;
+}
+
+LendingFigures FiguresOf(const LoanTotals& t, const Catalogue& cat, const Moment& today)
+{
+    LendingFigures f;
+    f.OutNow = cat.CountLentRecords();
+    f.LoansSoFar = t.Loans;
+    f.PerMonth = t.PerMonth;
+    const int firstMonth = today.Year * 12 + today.Month - 1 - 23;
+    f.FirstYear = firstMonth / 12;
+    f.FirstMonth = firstMonth % 12 + 1;
+    f.Finished = t.Finished;
+    f.LongestDays = t.LongestDays;
     if (f.Finished > 0)
-        f.AverageDays = double(totalDays) / f.Finished;
+        f.AverageDays = double(t.FinishedDays) / f.Finished;
+    std::map<std::string, int> borrowers;
+    for (const auto& [name, o] : t.ByOccupier)
+        borrowers[Shown(name)] += o.Loans;
 
     // The records name the items as they are now, and know of older loans.
     std::map<std::string, int> items;
@@ -97,16 +118,17 @@ LendingFigures FiguresOf(const std::vector<Loan>& loans, const Catalogue& cat, c
         if (!r || counted[r->ID])
             continue;
         counted[r->ID] = true;
-        const int inJournal = journalLoansOf.count(r->ID) ? journalLoansOf[r->ID] : 0;
+        const auto it = t.ByRecord.find(r->ID);
+        const int inJournal = it != t.ByRecord.end() ? it->second.Loans : 0;
         const int older = std::max(0, r->RentCount - inJournal);
         f.LoansSoFar += older;
         if (inJournal + older > 0)
             items[Shown(r->PrimaryName)] += inJournal + older;
     }
     // Items no longer in the catalogue keep the title they were lent under.
-    for (const auto& [id, n] : journalLoansOf)
+    for (const auto& [id, r] : t.ByRecord)
         if (!counted[id])
-            items[titleOf[id]] += n;
+            items[Shown(r.Title)] += r.Loans;
     f.MostLentItems = TopTen(items);
     f.MostFrequentBorrowers = TopTen(borrowers);
     return f;

@@ -163,6 +163,53 @@ int LoanPages::Count()
     return *count_;
 }
 
+LoanTotals LoanPages::Totals()
+{
+    const std::string every = std::string("(SELECT record_id, primary_name, occupier, lent_at, returned_at, "
+                                          "returned_how FROM main.loans") +
+                              (anyHidden_ ? " WHERE id NOT IN (SELECT id FROM temp.hidden)" : "") +
+                              " UNION ALL SELECT record_id, primary_name, occupier, lent_at, returned_at, "
+                              "returned_how FROM temp.pending)";
+    LoanTotals t;
+    // The earliest loan names its record: SQLite takes the bare column from the row min() chose.
+    SqliteStatement records = db_.prepare("SELECT record_id, count(*), primary_name, min(coalesce(lent_at, '')) FROM " +
+                                          every + " GROUP BY record_id");
+    while (records.step()) {
+        const int n = int(records.integer(1));
+        t.ByRecord[int32_t(records.integer(0))] = {n, records.text(2)};
+        t.Loans += n;
+    }
+    SqliteStatement occupiers =
+        db_.prepare("SELECT occupier, count(*), max(coalesce(lent_at, '')) FROM " + every + " GROUP BY occupier");
+    while (occupiers.step())
+        t.ByOccupier[occupiers.text(0)] = {int(occupiers.integer(1)), PackedFromIso(occupiers.text(2))};
+
+    const int thisMonth = int(std::stoi(today_.substr(0, 4))) * 12 + std::stoi(today_.substr(5, 2)) - 1;
+    const int firstMonth = thisMonth - 23;
+    char first[32];
+    std::snprintf(first, sizeof first, "%04d-%02d", firstMonth / 12, firstMonth % 12 + 1);
+    t.PerMonth.assign(24, 0);
+    SqliteStatement months = db_.prepare("SELECT substr(lent_at, 1, 7) AS month, count(*) FROM " + every +
+                                         " WHERE month >= ?1 AND month <= ?2 GROUP BY month");
+    months.bind(1, std::string_view(first)).bind(2, std::string_view(today_.substr(0, 7)));
+    while (months.step()) {
+        const std::string m = months.text(0);
+        const int month = std::stoi(m.substr(0, 4)) * 12 + std::stoi(m.substr(5, 2)) - 1;
+        if (month >= firstMonth && month <= thisMonth)
+            t.PerMonth[size_t(month - firstMonth)] = int(months.integer(1));
+    }
+    SqliteStatement finished = db_.prepare(
+        "SELECT count(d), coalesce(sum(d), 0), coalesce(max(d), 0) FROM (SELECT max(0, CAST(julianday(substr("
+        "returned_at, 1, 10)) - julianday(substr(lent_at, 1, 10)) AS INTEGER)) AS d FROM " +
+        every + " WHERE returned_how = 'return' AND lent_at IS NOT NULL AND returned_at IS NOT NULL)");
+    if (finished.step()) {
+        t.Finished = int(finished.integer(0));
+        t.FinishedDays = finished.integer(1);
+        t.LongestDays = int(finished.integer(2));
+    }
+    return t;
+}
+
 const Loan* LoanPages::At(int row)
 {
     if (row < 0 || row >= Count())

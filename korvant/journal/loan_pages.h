@@ -2,6 +2,7 @@
 // Every loan of a journal, saved and not saved yet, read a page at a time
 // in the order and with the filter asked for: a window of a million loans
 // shows in the time of one of a thousand, and holds a few pages.
+#include "lending_figures.h"
 #include "loan_journal.h"
 #include "sqlite_db.h"
 
@@ -33,6 +34,9 @@ public:
     void Order(Column column, bool descending);
 
     int Count();
+    // Every loan summed up (filters aside), by SQL: the lending figures and
+    // the borrowers of a journal of any size.
+    LoanTotals Totals();
     // The loan in a row of the order now; nullptr past the end.
     const Loan* At(int row);
 
