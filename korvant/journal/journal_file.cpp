@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace skelvora {
 
@@ -306,22 +307,25 @@ std::vector<Loan> LoanJournal::query(const char* where, int32_t recordId) const
         while (s.step())
             out.push_back(LoanFromRow(s));
     }
-    // What is not saved yet takes the place of what the file says.
+    // What is not saved yet takes the place of what the file says, found by its key.
+    std::unordered_map<int64_t, size_t> byKey;
+    for (size_t i = 0; i < out.size(); ++i)
+        byKey.emplace(out[i].Key, i);
+    std::vector<bool> gone(out.size(), false);
     for (const Entry& e : entries_) {
-        if (where[0] && e.loan.RecordId != recordId && e.loan.Key == 0)
-            continue;
-        auto it = e.loan.Key == 0
-                      ? out.end()
-                      : std::find_if(out.begin(), out.end(), [&](const Loan& l) { return l.Key == e.loan.Key; });
+        const auto it = e.loan.Key == 0 ? byKey.end() : byKey.find(e.loan.Key);
         if (e.deleted) {
-            if (it != out.end())
-                out.erase(it);
-        } else if (it != out.end()) {
-            *it = e.loan;
+            if (it != byKey.end())
+                gone[it->second] = true;
+        } else if (it != byKey.end()) {
+            out[it->second] = e.loan;
         } else if (!where[0] || e.loan.RecordId == recordId) {
             out.push_back(e.loan);
         }
     }
+    for (size_t i = gone.size(); i-- > 0;)
+        if (gone[i])
+            out.erase(out.begin() + long(i));
     std::stable_sort(out.begin(), out.end(),
                      [](const Loan& a, const Loan& b) { return uint32_t(a.RentTime) < uint32_t(b.RentTime); });
     return out;
