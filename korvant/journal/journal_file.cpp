@@ -169,6 +169,9 @@ void LoanJournal::ReadFrom(const std::string& journalFile)
 
 void LoanJournal::write(SqliteDatabase& db)
 {
+    // The rows a save changes are spread over a large file: mapped, they
+    // are read without a system call each.
+    db.exec("PRAGMA mmap_size = 268435456");
     db.exec("BEGIN IMMEDIATE");
     std::vector<std::pair<uint64_t, int64_t>> inserted;
     try {
@@ -179,11 +182,13 @@ void LoanJournal::write(SqliteDatabase& db)
         // A row is changed or taken out only when it still holds this loan;
         // one that is gone (a journal rebuilt, a row an undo took out) is
         // written anew with the key SQLite gives, never by an old key, which
-        // another loan may have by now.
+        // another loan may have by now. A loan's names, borrower and start
+        // never change: only how it ended and its due date are set, which
+        // leaves the indexes of the others alone.
         SqliteStatement update = db.prepare(
-            "UPDATE loans SET record_id = ?1, primary_name = ?2, secondary_name = ?3, occupier = ?4, rent_time = ?5, "
-            "lent_at = ?6, lent_how = ?7, returned_at = ?8, returned_how = ?9, due_date = ?10 "
-            "WHERE id = ?11 AND record_id = ?1 AND rent_time = ?5");
+            "UPDATE loans SET lent_how = ?7, returned_at = ?8, returned_how = ?9, due_date = ?10 "
+            "WHERE id = ?11 AND record_id = ?1 AND primary_name = ?2 AND secondary_name = ?3 AND occupier = ?4 "
+            "AND rent_time = ?5 AND lent_at IS ?6");
         SqliteStatement remove = db.prepare("DELETE FROM loans WHERE id = ?1 AND record_id = ?2 AND rent_time = ?3");
         for (const Entry& e : entries_) {
             if (e.deleted) {
