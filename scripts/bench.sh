@@ -3,8 +3,11 @@
 # instruction count (valgrind --tool=callgrind: the same on every run), its
 # time (the median of several runs: these machines are noisy) and its
 # budget. Exits 1 when a budget is exceeded. Not part of the tests.
-#   scripts/bench.sh
+#   scripts/bench.sh            the full catalogue and a journal of 20 000 loans
+#   scripts/bench.sh --large    a journal of 1 000 000 loans: the loan history and a save
 set -euo pipefail
+large=0
+[ "${1:-}" = --large ] && large=1
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh valgrind
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSKELVORA_BENCH=ON -DSKELVORA_TESTS=OFF >/dev/null
@@ -15,6 +18,37 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$work/runtime"
+
+if [ "$large" = 1 ]; then
+  # A lender of many years: the full catalogue and a million loans (about 190 MB).
+  "$bench" --write-catalogue "$work/full.fmd" 1999
+  "$bench" --write-journal "$work/full.fmd" 1000000
+  history=()
+  for _ in 1 2 3 4 5; do
+    history+=("$("$bench" --history "$work/full.fmd" 2>/dev/null)")
+  done
+  save=$("$bench" --time journal-save "$work/full.fmd" 2>/dev/null)
+  python3 - "$save" "${history[@]}" <<'PY'
+import sys
+save = float(sys.argv[1])
+runs = sorted((tuple(float(x) for x in r.split()[:3]) for r in sys.argv[2:]), key=lambda r: r[0])
+ms, added, kept = runs[len(runs) // 2][0], max(r[1] for r in runs), max(r[2] for r in runs)
+rows = [
+    ("Loan history (Ctrl+H) of 1 000 000 loans, to its table painted", f"{ms:.0f} ms", "≤ 100 ms", ms <= 100),
+    ("  memory it adds while open", f"{added:.1f} MiB", "≤ 30 MiB", added <= 30),
+    ("  memory still held once it closed", f"{kept:.1f} MiB", "", None),
+    ("save: 1999 changed loans into 1 000 000", f"{save:.1f} ms", "≤ 30 ms", save <= 30),
+]
+print("| measure | measured | budget |\n|---|---|---|")
+failed = False
+for what, value, budget, ok in rows:
+    failed |= ok is False
+    mark = "" if ok is None else (" ✓" if ok else " ✗ over")
+    print(f"| {what} | {value} | {budget}{mark} |")
+sys.exit(1 if failed else 0)
+PY
+  exit $?
+fi
 
 # The catalogues: 1999 records (full), 1998, and the full one with a
 # journal of 20 000 loans beside it.
