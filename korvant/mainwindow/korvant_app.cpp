@@ -116,6 +116,8 @@ void KorvantApp::CreateWindows()
     if (!StartFile.empty())
         reporter.run([this] { Form1->OpenCatalogueFile(StartFile); });
     history.onChanged = [this] { Form1->UpdateUndoItems(); };
+    // The status bar is filled before the first paint, not at the clock's next second.
+    reporter.run([this] { Form1->ShowStatus(); });
 }
 
 bool KorvantApp::openLink(const QUrl& url) const

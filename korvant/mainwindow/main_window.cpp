@@ -482,6 +482,13 @@ void TForm1::StringGrid1SelectCell(int column, int row)
 
 void TForm1::StatusTimerStep()
 {
+    ShowStatus();
+    Save1->setEnabled(app.cat.Modified);
+    ToolButton1->setEnabled(app.cat.Modified);
+}
+
+void TForm1::ShowStatus()
+{
     // Each second, and after each key or click: each text is worked out first
     // and a panel is set only when its text changes, so an idle program draws nothing.
     const auto& cat = app.cat;
@@ -505,8 +512,6 @@ void TForm1::StatusTimerStep()
     if (DayNumber(now) != overdueDay_)
         RefreshOverdue();
     shownMoment_ = now;
-    Save1->setEnabled(cat.Modified);
-    ToolButton1->setEnabled(cat.Modified);
 }
 
 void TForm1::SetCatalogueCommands(bool enabled)

@@ -56,6 +56,8 @@ public:
     void RefreshGrid();
     void StringGrid1SelectCell(int column, int row);
     void StatusTimerStep();
+    // The status bar's texts alone, as the window first shows.
+    void ShowStatus();
     void SetCatalogueCommands(bool enabled);
     void PopupMenu1Popup();
     void ShowPosition();
