@@ -256,7 +256,7 @@ int TForm4::FillRows(const std::vector<int>& rows)
     const std::vector<int32_t> due =
         app.journal.status() == LoanJournal::Status::Ready ? DueDatesByRow(cat, app.journal) : std::vector<int32_t>{};
     const Moment today = app.svc.clock.now();
-    const QColor grid = ColorFromWindows(StringGrid1->GridColor());
+    const OverdueColors colors = OverdueColorsFor(ColorFromWindows(StringGrid1->GridColor()));
     QHash<int, StringGridModel::Mark> marks;
     StringGrid1->BeginUpdate();
     for (int c = 0; c < 5; ++c)
@@ -276,7 +276,7 @@ int TForm4::FillRows(const std::vector<int>& rows)
         if (dueDate != 0) {
             QString when = DateText(app, dueDate);
             if (const int days = DaysOverdue(dueDate, today); days > 0) {
-                marks.insert(row, OverdueMark(app, grid, dueDate, days));
+                marks.insert(row, OverdueMark(app, colors, dueDate, days));
                 when += " (" + QString::number(days) + (days == 1 ? " day" : " days") + " overdue)";
             }
             StringGrid1->SetCell(5, row, app.svc.codePage.fromUnicode(when).value_or(std::string()));

@@ -38,10 +38,16 @@ QString OverdueTip(const KorvantApp& app, int32_t dueDate, int days)
            " overdue)";
 }
 
-StringGridModel::Mark OverdueMark(const KorvantApp& app, const QColor& grid, int32_t dueDate, int days)
+StringGridModel::Mark OverdueMark(const KorvantApp& app, const OverdueColors& colors, int32_t dueDate, int days)
 {
-    const OverdueColors c = OverdueColorsFor(grid);
-    return {c.background, c.text, OverdueTip(app, dueDate, days)};
+    const KorvantApp* a = &app;
+    return {colors.background, colors.text, [a, dueDate, days] { return OverdueTip(*a, dueDate, days); }};
+}
+
+StringGridModel::Mark DueMark(const KorvantApp& app, int32_t dueDate, int daysLeft)
+{
+    const KorvantApp* a = &app;
+    return {QColor(), QColor(), [a, dueDate, daysLeft] { return DueTip(*a, dueDate, daysLeft); }};
 }
 
 }  // namespace skelvora

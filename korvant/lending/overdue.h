@@ -21,7 +21,9 @@ OverdueColors OverdueColorsFor(const QColor& grid);
 // "Due back 3. January 2027 (in 5 days)" for a loan not overdue yet.
 QString DueTip(const KorvantApp& app, int32_t dueDate, int daysLeft);
 QString OverdueTip(const KorvantApp& app, int32_t dueDate, int days);
-// The mark of an overdue rent-time cell on a grid of that background.
-StringGridModel::Mark OverdueMark(const KorvantApp& app, const QColor& grid, int32_t dueDate, int days);
+// The mark of an overdue rent-time cell in those colours.
+StringGridModel::Mark OverdueMark(const KorvantApp& app, const OverdueColors& colors, int32_t dueDate, int days);
+// The mark of a lent item's rent time not overdue yet: its tip alone.
+StringGridModel::Mark DueMark(const KorvantApp& app, int32_t dueDate, int daysLeft);
 
 }  // namespace skelvora

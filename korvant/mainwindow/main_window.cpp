@@ -443,17 +443,17 @@ void TForm1::RefreshOverdue()
     if (app.journal.status() == LoanJournal::Status::Ready) {
         const std::vector<int32_t> due = DueDatesByRow(cat, app.journal);
         const Moment today = app.svc.clock.now();
-        const QColor grid = ColorFromWindows(StringGrid1->GridColor());
+        const OverdueColors colors = OverdueColorsFor(ColorFromWindows(StringGrid1->GridColor()));
         int overdue = 0;
         for (int k = 1; k < int(due.size()); ++k) {
             if (due[size_t(k)] == 0)
                 continue;
             if (const int days = DaysOverdue(due[size_t(k)], today); days > 0) {
-                marks.insert(k, OverdueMark(app, grid, due[size_t(k)], days));
+                marks.insert(k, OverdueMark(app, colors, due[size_t(k)], days));
                 ++overdue;
             } else if (const auto left = DaysUntilDue(due[size_t(k)], today)) {
                 // Not due yet: the rent time says when, and keeps its colours.
-                marks.insert(k, {QColor(), QColor(), DueTip(app, due[size_t(k)], *left)});
+                marks.insert(k, DueMark(app, due[size_t(k)], *left));
             }
         }
         OverdueCount = overdue;

@@ -96,7 +96,7 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const
                 if (m->text.isValid())
                     return m->text;
                 break;
-            case Qt::ToolTipRole: return m->tip;
+            case Qt::ToolTipRole: return m->tip ? m->tip() : QString();
             default: break;
             }
         }

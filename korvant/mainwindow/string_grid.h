@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,7 +55,9 @@ public:
     // A cell drawn apart from the rest, with a tool tip (an overdue loan).
     struct Mark {
         QColor background, text;
-        QString tip;
+        // Worked out when a tool tip is shown: a grid of many marks is
+        // refreshed far more often than its tips are read.
+        std::function<QString()> tip;
     };
     // The marks of one column, by grid row; rows without one are drawn as usual.
     void setMarks(int column, QHash<int, Mark> marks);
