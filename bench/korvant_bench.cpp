@@ -486,6 +486,19 @@ int main(int argc, char** argv)
             _exit(0);
         });
     }
+    if (mode == "--count-cold" && argc > 3) {
+        // One run, the first of the process.
+        KorvantApplication application(argc, argv);
+        auto measures = Measures();
+        auto it = measures.find(argv[2]);
+        if (it == measures.end())
+            return 2;
+        Measure measure = it->second(argv[3]);
+        if (measure.prepare)
+            measure.prepare();
+        skelvora_measured(measure.run);
+        _exit(0);
+    }
     if ((mode == "--count" || mode == "--time") && argc > 3) {
         KorvantApplication application(argc, argv);
         return CountOrTime(mode == "--count", argv[2], argv[3]);

@@ -10,13 +10,18 @@ large=0
 [ "${1:-}" = --large ] && large=1
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh valgrind
+# Measured as a user runs the program: on an X display (a virtual one of
+# 1600x1000 here), not on Qt's offscreen stand-in.
+if [ -z "${SKELVORA_BENCH_DISPLAY:-}" ]; then
+  exec env SKELVORA_BENCH_DISPLAY=1 xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$@"
+fi
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSKELVORA_BENCH=ON -DSKELVORA_TESTS=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" --target korvant_bench Korvant >/dev/null
 bench=build-bench/bin/korvant_bench
 korvant=build-bench/bin/Korvant
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
+export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$work/runtime"
 
 if [ "$large" = 1 ]; then
@@ -58,18 +63,19 @@ mkdir -p "$work/loans"
 cp "$work/full.fmd" "$work/loans/full.fmd"
 "$bench" --write-journal "$work/loans/full.fmd" 20000
 
-profile() {  # profile NAME [CATALOGUE]: a registry (every value, as the program leaves it) and program folder that open CATALOGUE at start
+profile() {  # profile NAME [CATALOGUE [NOTICE]]: a registry (every value, as the program leaves it) and program folder that open CATALOGUE at start
   local dir="$work/profile-$1" open=0
   [ -n "${2:-}" ] && open=1
   mkdir -p "$dir"
-  printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"AutoSave"=dword:00000000\r\n"Time"=dword:0000000a\r\n"Hint"=dword:00000001\r\n"ShortCut"=dword:00000000\r\n"AutoOpen"=dword:0000000%s\r\n"LastUsed"="%s"\r\n"OverdueNotice"=dword:00000000\r\n"LoanPeriod"=dword:0000000e\r\n"BackupsToKeep"=dword:00000005\r\n' \
-    "$open" "${2:-}" >"$dir/registry.reg"
+  printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"AutoSave"=dword:00000000\r\n"Time"=dword:0000000a\r\n"Hint"=dword:00000001\r\n"ShortCut"=dword:00000000\r\n"AutoOpen"=dword:0000000%s\r\n"LastUsed"="%s"\r\n"OverdueNotice"=dword:0000000%s\r\n"LoanPeriod"=dword:0000000e\r\n"BackupsToKeep"=dword:00000005\r\n' \
+    "$open" "${2:-}" "${3:-0}" >"$dir/registry.reg"
   : >"$dir/database.ocp"
 }
 profile empty
 profile almost "$work/almost.fmd"
 profile full "$work/full.fmd"
-profile loans "$work/loans/full.fmd"
+# The default settings: the overdue notice is on.
+profile loans "$work/loans/full.fmd" 1
 in_profile() {  # in_profile NAME COMMAND...
   local dir="$work/profile-$1"
   shift
@@ -102,7 +108,10 @@ row() { rows+=("$1|$2|$3|$4|$5"); }  # name|instructions|time|budget kind|budget
 for m in parse encode refresh journal-open journal-save sort-primary sort-secondary sort-id; do
   row "$m" "$(counted "$m")" "$("$bench" --time "$m" "$work/loans/full.fmd" 2>/dev/null)" "" ""
 done
-for p in full empty; do
+# The first read of a process, as an open is: no warm caches, no warm heap.
+row parse-cold "$(collected callgrind --collect-atstart=no --toggle-collect=skelvora_measured \
+  "$bench" --count-cold parse "$work/loans/full.fmd")" "" "" ""
+for p in loans full empty; do
   row "startup-$p" "$(collected in_profile "$p" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bench" --startup-probe)" \
     "$(median_ms in_profile "$p" "$bench" --startup-probe)" "" ""
 done
@@ -130,18 +139,19 @@ done
 rm -f "$work"/commas.csv "$work"/lines.csv
 
 # A real Korvant, idle with the full catalogue and its 20 000 loans: the
-# CPU it uses over 10 s and its peak memory.
+# CPU it uses over 30 s and its peak memory. (Its overdue notice waits for
+# an answer meanwhile, as it would for a user who stepped away.)
 SKELVORA_REGISTRY="$work/profile-loans/registry.reg" SKELVORA_HOME="$work/profile-loans" "$korvant" >/dev/null 2>&1 &
 pid=$!
 sleep 5
-ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+ticks() { awk '{print $1}' "/proc/$pid/schedstat"; }  # nanoseconds on a CPU
 c0=$(ticks)
-sleep 10
+sleep 30
 c1=$(ticks)
 hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
 kill "$pid"
 wait "$pid" 2>/dev/null || true
-row idle-cpu "" "$(awk -v a="$c0" -v b="$c1" -v hz="$(getconf CLK_TCK)" 'BEGIN {printf "%.2f", (b - a) / hz * 1000}')" "" ""
+row idle-cpu "" "$(awk -v a="$c0" -v b="$c1" 'BEGIN {printf "%.2f", (b - a) / 1e6}')" "" ""
 row memory "$hwm" "" "" ""
 
 python3 - "$(stat -c %s "$work/full.fmd")" "${rows[@]}" <<'PY'
@@ -165,22 +175,30 @@ def line(what, instr, time, budget, ok):
 
 kb = size / 1024
 # The reader is plain C++ a byte at a time; a 130 KB file takes well under a millisecond.
-for key, what, most in (("parse", "read a full catalogue (bytes in memory to table)", 20),
+for key, what, most in (("parse-cold", "read a full catalogue, the first read of a process (bytes to table)", 20),
+                        ("parse", "read it again (warm)", None),
                         ("encode", "write a full catalogue (table to bytes, no disk)", 10)):
     per = i(key) / size
-    line(what, f"{mi(i(key))} ({per:.1f} a byte)", f"{t(key):.2f} ms", f"≤ {most} a byte", per <= most)
-line("start to main window shown, full catalogue opened", mi(i("startup-full")), f"{t('startup-full'):.0f} ms",
-     "≤ 100 M", i("startup-full") <= 100e6)
+    line(what, f"{mi(i(key))} ({per:.1f} a byte)", f"{t(key):.2f} ms" if t(key) is not None else "",
+         f"≤ {most} a byte" if most else "", per <= most if most else None)
+own = i("startup-loans") - i("bare-window")
+line("start to the first paint: 1999 records, 20 000 loans with due dates, the overdue notice on",
+     mi(i("startup-loans")), f"{t('startup-loans'):.0f} ms", "", None)
+line("  Korvant's own share: above a bare Qt window of the same parts", mi(own), "", "≤ 35 M", own <= 35e6)
+line("start to main window shown, full catalogue opened, no journal", mi(i("startup-full")),
+     f"{t('startup-full'):.0f} ms", "", None)
 line("start to main window shown, no catalogue", mi(i("startup-empty")), f"{t('startup-empty'):.0f} ms", "", None)
 line("a bare Qt window of the same parts, empty (the floor)", mi(i("bare-window")), f"{t('bare-window'):.0f} ms", "", None)
-line("RefreshGrid of 1999 records", mi(i("refresh")), f"{t('refresh'):.2f} ms", "≤ 2 M", i("refresh") <= 2e6)
+line("RefreshGrid of 1999 records after a change, with overdue marks", mi(i("refresh")), f"{t('refresh'):.2f} ms",
+     "≤ 2 M", i("refresh") <= 2e6)
 for key, label in (("sort-primary", "primary name"), ("sort-secondary", "secondary name"), ("sort-id", "ID")):
     line(f"sort 1999 records by {label}", mi(i(key)), f"{t(key):.2f} ms", "", None)
 line("idle 10 s, no catalogue", mi(i("idle-empty")), "", "", None)
 line("idle 10 s, 1998 records", mi(i("idle-almost")), "", "", None)
 line("idle 10 s, 1999 records", mi(i("idle-full")), "", "≤ 1.5 × 1998 records and × no catalogue",
      i("idle-full") <= 1.5 * i("idle-almost") and i("idle-full") <= 1.5 * i("idle-empty"))
-line("CPU of a real idle Korvant over 10 s (full catalogue, 20 000 loans)", "", f"{t('idle-cpu'):.0f} ms", "", None)
+line("CPU of a real idle Korvant over 30 s (full catalogue, 20 000 loans)", "", f"{t('idle-cpu'):.1f} ms", "≤ 5 ms",
+     t("idle-cpu") <= 5)
 line("open: what a journal of 20 000 loans adds", mi(i("journal-open")), f"{t('journal-open'):.2f} ms", "≤ 20 ms",
      t("journal-open") <= 20)
 line("save: what 1999 changed loans add", mi(i("journal-save")), f"{t('journal-save'):.2f} ms", "≤ 20 ms",
@@ -190,7 +208,7 @@ for key, what in (("csv-commas", "import a 60 MB CSV of one line of commas"),
     mib = i(key) / 1024
     line(what, f"{mib:.0f} MiB peak", f"{t(key):.0f} ms", "≤ 2 s and 200 MiB", t(key) <= 2000 and mib <= 200)
 mib = i("memory") / 1024
-line("peak memory, full catalogue and 20 000 loans", f"{mib:.1f} MiB", "", "≤ 40 MiB", mib <= 40)
+line("peak memory under X, full catalogue and 20 000 loans", f"{mib:.1f} MiB", "", "≤ 45 MiB", mib <= 45)
 
 print(f"Full catalogue: 1999 records, {kb:.0f} KB. Instructions by callgrind, times the median of several runs.\n")
 print("| measure | instructions | time | budget |\n|---|---|---|---|")

@@ -275,6 +275,34 @@ void TForm1::PopUpAt(const QPoint& globalPos)
 
 // ---- lifecycle ----------------------------------------------------------
 
+namespace {
+// Runs then once, as soon as widget has painted for the first time.
+class FirstPaintThen : public QObject {
+public:
+    FirstPaintThen(QWidget* widget, std::function<void()> then) : QObject(widget), then_(std::move(then))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), then_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+}  // namespace
+
+void TForm1::AfterFirstPaint(QWidget* widget, std::function<void()> then)
+{
+    new FirstPaintThen(widget, std::move(then));
+}
+
 void TForm1::FormCreate()
 {
     auto& s = app.settings;
@@ -307,8 +335,9 @@ void TForm1::FormCreate()
             app.cat.SetDatabasePath("");
             ShowNoDatabase();
         } else {
-            // Once the window is there to show it over.
-            QTimer::singleShot(0, this, [this] { app.reporter.run([this] { NoticeOverdue(); }); });
+            // Once the catalogue has been drawn, over it: the user sees the
+            // items first, and the start does not wait for the question.
+            AfterFirstPaint(StringGrid1->viewport(), [this] { app.reporter.run([this] { NoticeOverdue(); }); });
         }
     } else {
         ShowNoDatabase();

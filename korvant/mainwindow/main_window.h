@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -136,6 +137,8 @@ public:
     void ShowOverdueItems();
     // After a catalogue opened: "3 items are overdue", when the setting wants it.
     void NoticeOverdue();
+    // Runs then once widget has painted for the first time.
+    static void AfterFirstPaint(QWidget* widget, std::function<void()> then);
     // The overdue rent times marked in the grid, and the count in the status bar.
     void RefreshOverdue();
     int OverdueCount = 0;
