@@ -12,7 +12,9 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <optional>
+#include <vector>
 
 class DueDates : public AppFixture {
 protected:
@@ -26,6 +28,15 @@ protected:
         writeSettings(s);
     }
     skelvora::TForm3& rent() { return *app->Form3; }
+    // The links the program opens (a mail program's) are kept here, not opened.
+    std::vector<QUrl> opened;
+    void keepLinks()
+    {
+        app->openUrl = [this](const QUrl& u) {
+            opened.push_back(u);
+            return true;
+        };
+    }
     // Lends row to occupier, due back on the given day (or with no due date).
     void lend(int row, const QString& occupier, std::optional<QDate> due)
     {

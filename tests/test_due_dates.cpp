@@ -261,11 +261,7 @@ TEST_F(DueDates, ADamagedBorrowerFileIsReportedAndKept)
 TEST_F(DueDates, ARemindersOpensTheMailProgramOrGoesToTheClipboard)
 {
     start();
-    std::vector<QUrl> opened;
-    app->openUrl = [&](const QUrl& u) {
-        opened.push_back(u);
-        return true;
-    };
+    keepLinks();
     clock.moment = {2026, 11, 19, 10, 0, 0};
     lend(1, "Eva", QDate(2026, 12, 3));
     lend(2, "Bob", std::nullopt);

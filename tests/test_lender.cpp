@@ -281,11 +281,7 @@ TEST_F(Lender, TheBorrowersWindowListsEveryoneWithWhatTheyHaveOut)
 TEST_F(Lender, OverdueBorrowersGetOneReminderEachNamingAllTheirItems)
 {
     start();
-    std::vector<QUrl> opened;
-    app->openUrl = [&](const QUrl& u) {
-        opened.push_back(u);
-        return true;
-    };
+    keepLinks();
     clock.moment = {2026, 11, 19, 10, 0, 0};
     lend(3, "Eva", QDate(2026, 12, 5));
     lend(1, "Eva", QDate(2026, 12, 3));
