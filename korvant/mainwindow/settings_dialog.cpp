@@ -65,7 +65,8 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
     ReminderSubjectEdit = new QLineEdit(QString::fromUtf8(kDefaultReminderSubject), RemindersGroup);
     ReminderBodyEdit = new QPlainTextEdit(QString::fromUtf8(kDefaultReminderBody), RemindersGroup);
     ReminderBodyEdit->setTabChangesFocus(true);
-    ReminderBodyEdit->setFixedHeight(ReminderBodyEdit->fontMetrics().lineSpacing() * 7 + 12);
+    ReminderBodyEdit->setMinimumSize(ReminderBodyEdit->fontMetrics().averageCharWidth() * 36,
+                                     ReminderBodyEdit->fontMetrics().lineSpacing() * 7 + 12);
     const QString fields = QStringLiteral(" {name} becomes the borrower's name, {items} a line for each overdue item "
                                           "with its dates, and {today} today's date.");
     Explain(ReminderSubjectEdit, "The subject of each reminder." + fields);
@@ -77,7 +78,13 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
         w->setToolTip(static_cast<QCheckBox*>(w)->text());
     RadioGroup1->setToolTip(RadioGroup1->title());
 
-    auto* v = new QVBoxLayout(this);
+    // The program's settings on the left, the reminders' text beside them:
+    // the window stays low enough for a small or magnified screen.
+    auto* whole = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    whole->addLayout(columns);
+    auto* v = new QVBoxLayout;
+    columns->addLayout(v);
     auto* save = new QHBoxLayout;
     save->addWidget(CheckBox1);
     save->addStretch();
@@ -121,8 +128,10 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
         new QLabel(QStringLiteral("{name}, {items} and {today} are filled in for each borrower."), RemindersGroup);
     fieldsNote->setWordWrap(true);
     reminders->addWidget(fieldsNote, 2, 1);
-    v->addWidget(RemindersGroup);
-    v->addLayout(ButtonRow({btnOKf6, btnCANCELf6}));
+    reminders->setRowStretch(1, 1);
+    v->addStretch();
+    columns->addWidget(RemindersGroup);
+    whole->addLayout(ButtonRow({btnOKf6, btnCANCELf6}));
     fixSize();
 
     Timer1 = new QTimer(this);
