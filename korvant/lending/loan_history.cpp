@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -224,6 +226,14 @@ void LoanHistoryWindow::ShowLoans(const std::optional<std::string>& occupier)
                             : QStringLiteral("Loan history"));
     Reload();
     Table->resizeColumnsToContents();
+    // Wide enough for every column's text, as far as the screen allows.
+    int width = 2 * Table->frameWidth() + Table->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        width += Table->horizontalHeader()->sectionSize(c);
+    int room = width;
+    if (const QScreen* s = screen())
+        room = s->availableGeometry().width() - 80;
+    Table->setMinimumWidth(std::clamp(width, 760, std::max(760, room)));
     ShowModeless();
 }
 
