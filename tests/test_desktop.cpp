@@ -36,6 +36,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
@@ -373,6 +374,29 @@ TEST_F(Desktop, TheShownWindowLoadsNoImageFormatPlugin)
     const QByteArray mapped = maps.readAll();
     ASSERT_TRUE(mapped.contains("libQt6Gui"));  // the list is what it claims
     EXPECT_FALSE(mapped.contains("/imageformats/")) << mapped.constData();
+}
+
+// A message box shows our own picture of its kind, and, as the window
+// before it, loads no image format plugin for it.
+TEST_F(Desktop, MessageBoxesShowOurPicturesAndLoadNoImagePlugin)
+{
+    const std::pair<QMessageBox::Icon, const char*> kinds[] = {{QMessageBox::Information, "information"},
+                                                               {QMessageBox::Warning, "warning"},
+                                                               {QMessageBox::Critical, "critical"},
+                                                               {QMessageBox::Question, "question"}};
+    for (const auto& [kind, name] : kinds) {
+        QMessageBox box(kind, QStringLiteral("Korvant"), QStringLiteral("A question"), QMessageBox::Ok, &main());
+        box.grab();
+        const QImage shown = box.iconPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QIcon ours = SvgIcon(QStringLiteral(":/messages/") + name + ".svg");
+        EXPECT_EQ(shown, ours.pixmap(box.iconPixmap().deviceIndependentSize().toSize())
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32))
+            << name;
+    }
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
 }
 
 // The overflow arrows of the menu bar and tool bars are fetched when first

@@ -1,5 +1,6 @@
 #include "korvant_application.h"
 #include "korvant_app.h"
+#include "svg_icon.h"
 
 #include <QIconEngine>
 #include <QProxyStyle>
@@ -50,10 +51,23 @@ private:
     std::optional<QIcon> icon_;
 };
 
+// Our pictures of the message boxes' four kinds; nullptr for any other.
+const char* MessagePicture(QStyle::StandardPixmap which)
+{
+    switch (which) {
+    case QStyle::SP_MessageBoxInformation: return "information";
+    case QStyle::SP_MessageBoxWarning: return "warning";
+    case QStyle::SP_MessageBoxCritical: return "critical";
+    case QStyle::SP_MessageBoxQuestion: return "question";
+    default: return nullptr;
+    }
+}
+
 // The desktop's own style, except that the menu bar's and tool bar's
 // overflow arrows are looked up when first shown: Qt reads them as image
 // files at once, and reading the first image file loads every image format
-// plugin, which the program's start need not wait for.
+// plugin, which the program's start need not wait for. The message boxes
+// show our own pictures of their kinds, for the same reason.
 class ProgramStyle : public QProxyStyle {
 public:
     explicit ProgramStyle(QStyle* base) : QProxyStyle(base) {}
@@ -62,6 +76,8 @@ public:
     {
         if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
             return QIcon(new DeferredIconEngine(baseStyle(), which));
+        if (const char* own = MessagePicture(which))
+            return SvgIcon(QStringLiteral(":/messages/") + QLatin1String(own) + QStringLiteral(".svg"));
         return QProxyStyle::standardIcon(which, option, widget);
     }
 };
