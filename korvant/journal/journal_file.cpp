@@ -169,9 +169,6 @@ void LoanJournal::ReadFrom(const std::string& journalFile)
 
 void LoanJournal::write(SqliteDatabase& db)
 {
-    // The rows a save changes are spread over a large file: mapped, they
-    // are read without a system call each.
-    db.exec("PRAGMA mmap_size = 268435456");
     db.exec("BEGIN IMMEDIATE");
     std::vector<std::pair<uint64_t, int64_t>> inserted;
     try {
