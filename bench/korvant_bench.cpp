@@ -335,24 +335,6 @@ int CountOrTime(bool count, const std::string& name, const std::string& path)
     _exit(0);
 }
 
-// Calls then() once the main window's grid has painted for the first time.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(std::function<void()> then) : then_(std::move(then)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && then_) {
-            auto then = std::move(then_);
-            then_ = nullptr;
-            QTimer::singleShot(0, watched, then);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> then_;
-};
-
 // Ctrl+H as a user gives it, on the catalogue and its journal: prints the
 // milliseconds to the loan history's table painted, the memory that added
 // (MiB), and what of it is still held once the window closed.
@@ -365,10 +347,9 @@ int History(int argc, char** argv, const std::string& catalogue)
         QCoreApplication::processEvents();
     const long before = ResidentKiB();
     bool painted = false;
-    FirstPaint watcher([&] { painted = true; });
     app.MainWindowActive = true;
     const auto t0 = std::chrono::steady_clock::now();
-    app.LoanHistory.get()->Table->viewport()->installEventFilter(&watcher);
+    TForm1::AfterFirstPaint(app.LoanHistory.get()->Table->viewport(), [&] { painted = true; });
     app.Form1->LoanHistory1Click();
     while (!painted && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(60))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -388,13 +369,10 @@ int History(int argc, char** argv, const std::string& catalogue)
 int RunProgram(int argc, char** argv, const std::function<void()>& then)
 {
     KorvantApplication application(argc, argv);
-    FirstPaint* watcher = nullptr;
     return KorvantMain(application, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* grid = w->findChild<StringGrid*>(QStringLiteral("StringGrid1"))) {
-                watcher = new FirstPaint(then);
-                watcher->setParent(grid);
-                grid->viewport()->installEventFilter(watcher);
+                TForm1::AfterFirstPaint(grid->viewport(), then);
                 grid->viewport()->update();
             }
     });
@@ -468,8 +446,7 @@ int main(int argc, char** argv)
         table->setModel(model);
         window.setCentralWidget(table);
         window.statusBar()->addWidget(new QLabel(QStringLiteral("Database is not open")));
-        FirstPaint watcher([] { _exit(0); });
-        table->viewport()->installEventFilter(&watcher);
+        TForm1::AfterFirstPaint(table->viewport(), [] { _exit(0); });
         window.showMaximized();
         return application.exec();
     }

@@ -41,7 +41,7 @@ std::vector<BorrowerSummary> SummariseBorrowers(const std::vector<std::string>& 
     for (const std::string& name : occupierList)
         of(name);
     if (journal.status() == LoanJournal::Status::Ready)
-        for (const auto& [name, o] : LoanPages(journal, today).Totals().ByOccupier)
+        for (const auto& [name, o] : LoanPages(journal, today).ByOccupier())
             if (BorrowerSummary* s = of(name)) {
                 s->Loans += o.Loans;
                 if (Later(o.LastLoan, s->LastLoan))

@@ -61,12 +61,11 @@ LoanTotals TotalsOf(const std::vector<Loan>& loans, const Moment& today)
     const int thisMonth = today.Year * 12 + today.Month - 1;
     const int firstMonth = thisMonth - 23;
     // The earliest loan of a record names it: by the moment it began, unknown first.
-    std::vector<const Loan*> inOrder;
+    std::vector<std::pair<std::string, const Loan*>> inOrder;
     for (const Loan& l : loans)
-        inOrder.push_back(&l);
-    std::stable_sort(inOrder.begin(), inOrder.end(),
-                     [](const Loan* a, const Loan* b) { return IsoMoment(a->RentTime) < IsoMoment(b->RentTime); });
-    for (const Loan* lp : inOrder) {
+        inOrder.emplace_back(IsoMoment(l.RentTime), &l);
+    std::stable_sort(inOrder.begin(), inOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [lentAt, lp] : inOrder) {
         const Loan& l = *lp;
         ++t.Loans;
         LoanTotals::Record& r = t.ByRecord[l.RecordId];
@@ -74,7 +73,7 @@ LoanTotals TotalsOf(const std::vector<Loan>& loans, const Moment& today)
             r.Title = l.PrimaryName;
         LoanTotals::Occupier& o = t.ByOccupier[l.Occupier];
         ++o.Loans;
-        if (IsoMoment(l.RentTime) > IsoMoment(o.LastLoan))
+        if (lentAt > IsoMoment(o.LastLoan))
             o.LastLoan = l.RentTime;
         if (const auto begun = MomentOf(l.RentTime)) {
             const int month = begun->Year * 12 + begun->Month - 1;

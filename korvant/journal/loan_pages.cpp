@@ -163,13 +163,27 @@ int LoanPages::Count()
     return *count_;
 }
 
+std::string LoanPages::everyLoan() const
+{
+    return std::string(
+               "(SELECT record_id, primary_name, occupier, lent_at, returned_at, returned_how FROM main.loans") +
+           (anyHidden_ ? " WHERE id NOT IN (SELECT id FROM temp.hidden)" : "") +
+           " UNION ALL SELECT record_id, primary_name, occupier, lent_at, returned_at, returned_how FROM temp.pending)";
+}
+
+std::map<std::string, LoanTotals::Occupier> LoanPages::ByOccupier()
+{
+    std::map<std::string, LoanTotals::Occupier> out;
+    SqliteStatement occupiers =
+        db_.prepare("SELECT occupier, count(*), max(coalesce(lent_at, '')) FROM " + everyLoan() + " GROUP BY occupier");
+    while (occupiers.step())
+        out[occupiers.text(0)] = {int(occupiers.integer(1)), PackedFromIso(occupiers.text(2))};
+    return out;
+}
+
 LoanTotals LoanPages::Totals()
 {
-    const std::string every = std::string("(SELECT record_id, primary_name, occupier, lent_at, returned_at, "
-                                          "returned_how FROM main.loans") +
-                              (anyHidden_ ? " WHERE id NOT IN (SELECT id FROM temp.hidden)" : "") +
-                              " UNION ALL SELECT record_id, primary_name, occupier, lent_at, returned_at, "
-                              "returned_how FROM temp.pending)";
+    const std::string every = everyLoan();
     LoanTotals t;
     // The earliest loan names its record: SQLite takes the bare column from the row min() chose.
     SqliteStatement records = db_.prepare("SELECT record_id, count(*), primary_name, min(coalesce(lent_at, '')) FROM " +
@@ -179,10 +193,7 @@ LoanTotals LoanPages::Totals()
         t.ByRecord[int32_t(records.integer(0))] = {n, records.text(2)};
         t.Loans += n;
     }
-    SqliteStatement occupiers =
-        db_.prepare("SELECT occupier, count(*), max(coalesce(lent_at, '')) FROM " + every + " GROUP BY occupier");
-    while (occupiers.step())
-        t.ByOccupier[occupiers.text(0)] = {int(occupiers.integer(1)), PackedFromIso(occupiers.text(2))};
+    t.ByOccupier = ByOccupier();
 
     const int thisMonth = int(std::stoi(today_.substr(0, 4))) * 12 + std::stoi(today_.substr(5, 2)) - 1;
     const int firstMonth = thisMonth - 23;

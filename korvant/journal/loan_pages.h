@@ -37,11 +37,15 @@ public:
     // Every loan summed up (filters aside), by SQL: the lending figures and
     // the borrowers of a journal of any size.
     LoanTotals Totals();
+    // Of those, each borrower's loans and last loan alone (names as stored).
+    std::map<std::string, LoanTotals::Occupier> ByOccupier();
     // The loan in a row of the order now; nullptr past the end.
     const Loan* At(int row);
 
 private:
     std::string where(bool saved) const;
+    // Every loan, saved and not, as a subquery: what the totals sum up.
+    std::string everyLoan() const;
     std::string select(bool saved) const;
     void bindAll(SqliteStatement& s) const;
     void changed();

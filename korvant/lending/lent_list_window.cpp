@@ -116,13 +116,7 @@ bool TForm4::InRestState() const
 
 void TForm4::ShowList(const QString& caption, const std::function<bool(const TCD&)>& take)
 {
-    ShowRows(caption, [this, take] {
-        std::vector<int> rows;
-        for (int k = 1; k < app.cat.Header.RowCount; ++k)
-            if (const TCD* r = app.cat.Table.at(k); r && take(*r))
-                rows.push_back(k);
-        return rows;
-    });
+    ShowRows(caption, [this, take] { return rowsTaken(take); });
 }
 
 void TForm4::Refresh()
@@ -239,14 +233,19 @@ void TForm4::ShowRows(const QString& caption, std::function<std::vector<int>()> 
     FillRows(rows_());
 }
 
-int TForm4::Fill(const std::function<bool(const TCD&)>& take)
+std::vector<int> TForm4::rowsTaken(const std::function<bool(const TCD&)>& take) const
 {
     const auto& cat = app.cat;
     std::vector<int> rows;
     for (int k = 1; k < cat.Header.RowCount; ++k)
         if (const TCD* r = cat.Table.at(k); r && take(*r))
             rows.push_back(k);
-    return FillRows(rows);
+    return rows;
+}
+
+int TForm4::Fill(const std::function<bool(const TCD&)>& take)
+{
+    return FillRows(rowsTaken(take));
 }
 
 int TForm4::FillRows(const std::vector<int>& rows)

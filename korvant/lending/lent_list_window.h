@@ -71,6 +71,8 @@ private:
     void fitToColumns();
     // The lent record of the selected row (or the first); says so when there is none.
     const TCD* selectedRecord(const QString& caption);
+    // The catalogue's rows take accepts, in table order.
+    std::vector<int> rowsTaken(const std::function<bool(const TCD&)>& take) const;
     std::function<std::vector<int>()> rows_;
     bool closing_ = false;
 };

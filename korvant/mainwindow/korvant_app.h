@@ -191,15 +191,16 @@ public:
     // Whether receiver is in the main window (not in one of the dialogs).
     bool InMainWindow(QObject* receiver) const;
     bool preview(QObject* receiver, QEvent* event);
-    // The status bar's step once the events at hand are done.
-    void statusSoon();
-    bool statusPending_ = false;
 
 signals:
     // The main window was closed: the program ends.
     void programEnds();
 
 private:
+    // The status bar's step once the events at hand are done: after a key or
+    // a click, not at the clock's next second.
+    void statusSoon();
+    bool statusPending_ = false;
     std::unique_ptr<QPrinter> printer_;
 };
 
