@@ -30,6 +30,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -491,6 +492,23 @@ TEST_F(Desktop, InADialogItsOwnLettersWinOverTheMainWindows)
     EXPECT_TRUE(PressLetter(&restore, Qt::Key_R, [&] { return !restore.isVisible(); }));
     EXPECT_EQ(app->cat.RecordCount(), 2);
     EXPECT_TRUE(app->cat.Modified);
+
+    // The lender's windows by their letters alone: a due date taken away and kept with
+    // Enter, and a borrower's loans opened from the borrowers' list.
+    activateMain();
+    select(1);
+    main().ChangeDueDate1->trigger();
+    DueDateWindow& due = *app->DueDate;
+    activate(&due);
+    EXPECT_TRUE(PressLetter(&due, Qt::Key_N, [&] { return due.NoDueDateBox->isChecked(); }));
+    QTest::keyClick(due.windowHandle(), Qt::Key_Return);
+    EXPECT_FALSE(due.isVisible());
+    EXPECT_EQ(app->journal.OpenLoanOf(*app->cat.Table.at(1))->DueDate, 0);
+    activateMain();
+    main().Borrowers1->trigger();
+    activate(app->Borrowers.get());
+    EXPECT_TRUE(PressLetter(app->Borrowers.get(), Qt::Key_L, [&] { return app->LoanHistory->isVisible(); }));
+    EXPECT_EQ(app->LoanHistory->windowTitle(), "Loan history: Eva");
 
     // In the main window the letters are its own again.
     activateMain();

@@ -210,6 +210,8 @@ int main(int argc, char** argv)
         dark.setColor(QPalette::HighlightedText, Qt::white);
         dark.setColor(QPalette::ToolTipBase, QColor(0x23, 0x23, 0x23));
         dark.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xee));
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
         return dark;
     }();
     if (wanted("main-dark")) {
@@ -229,6 +231,20 @@ int main(int argc, char** argv)
         main.Recordinformation1->trigger();
         windowShot("information-dark", app.Form11.get());
         app.Form11->Close();
+        QApplication::setActiveWindow(&main);
+        Settle();
+        main.Borrowers1->trigger();
+        windowShot("borrowers-dark", app.Borrowers.get());
+        app.Borrowers->Close();
+        app.Reminders->OpenFor();
+        windowShot("reminders-dark", app.Reminders.get());
+        app.Reminders->Close();
+        QApplication::setActiveWindow(&main);
+        Settle();
+        main.StringGrid1->SelectCell(1, 3);
+        main.ChangeDueDate1->trigger();
+        windowShot("due-date-dark", app.DueDate.get());
+        app.DueDate->btnCancelClick();
         QApplication::setPalette(light);
     }
     if (wanted("due-date")) {
