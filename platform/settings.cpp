@@ -26,6 +26,8 @@ const Field kFields[] = {
     {"BackupsToKeep", &Settings::BackupsToKeep, false},      // DWORD
     {"ReminderSubject", &Settings::ReminderSubject, false},  // string, UTF-8
     {"ReminderBody", &Settings::ReminderBody, false},        // string, UTF-8
+    {"TmdbApiKey", &Settings::TmdbApiKey, false},            // string
+    {"LookupServer", &Settings::LookupServer, false},        // string, a URL
 };
 
 }  // namespace

@@ -25,6 +25,11 @@ struct Settings {
     // {name}, {items} and {today}; empty is the default text.
     std::string ReminderSubject;
     std::string ReminderBody;
+    // The user's own key for TMDb, the film source; empty: films are not looked up.
+    std::string TmdbApiKey;
+    // One server that answers for every lookup source instead of their own
+    // (a mirror, or a test's); empty: each source's own.
+    std::string LookupServer;
 
     bool operator==(const Settings&) const = default;
 };

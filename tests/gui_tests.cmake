@@ -18,9 +18,12 @@ add_executable(gui_tests
   test_exchange.cpp
   test_desktop.cpp
   test_undo_backups.cpp
+  test_lookup.cpp
+  http_server.h
   x11_title.cpp
 )
-target_link_libraries(gui_tests PRIVATE korvant_app halvent_form GTest::gtest Qt6::Test)
+find_package(ZXing REQUIRED)
+target_link_libraries(gui_tests PRIVATE korvant_app halvent_form GTest::gtest Qt6::Test ZXing::ZXing)
 add_dependencies(gui_tests skelvora_charts)
 target_compile_definitions(gui_tests PRIVATE
   SKELVORA_TEST_DATA="${SKELVORA_TEST_DATA}"

@@ -11,6 +11,7 @@
 #include "instance_channel.h"
 #include "lent_list_window.h"
 #include "loan_history.h"
+#include "lookup_window.h"
 #include "main_window.h"
 #include "new_catalogue_dialog.h"
 #include "panel_strip.h"
@@ -150,6 +151,11 @@ protected:
                                          PackMoment({2023, 10, 4, 0, 0, 0}));
                  app->Reminders->OpenFor();
                  return (QWidget*)app->Reminders.get();
+             }},
+            {"look up",
+             [&] {
+                 main().LookUp1->trigger();
+                 return (QWidget*)app->Lookup.get();
              }},
         };
     }
@@ -539,7 +545,8 @@ TEST_F(Desktop, EveryInputOfEveryWindowHasAnAccessibleName)
                                            app->Borrowers.get(),
                                            app->Reminders.get(),
                                            app->Import.get(),
-                                           app->Restore.get()};
+                                           app->Restore.get(),
+                                           app->Lookup.get()};
     auto isInput = [](QWidget* w) {
         return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
                qobject_cast<QAbstractItemView*>(w) || qobject_cast<QAbstractButton*>(w) ||

@@ -63,7 +63,9 @@ TEST(Halvent, RunsByItselfAndWritesDefaultsAssociationAndDesktopFiles)
                                  "\"OverdueNotice\"=dword:00000001\r\n"
                                  "\"BackupsToKeep\"=dword:00000005\r\n"
                                  "\"ReminderSubject\"=\"\"\r\n"
-                                 "\"ReminderBody\"=\"\"\r\n\r\n"
+                                 "\"ReminderBody\"=\"\"\r\n"
+                                 "\"TmdbApiKey\"=\"\"\r\n"
+                                 "\"LookupServer\"=\"\"\r\n\r\n"
                                  "[HKEY_CLASSES_ROOT\\.fmd]\r\n@=\"Skelvora file\"\r\n\r\n"
                                  "[HKEY_CLASSES_ROOT\\Skelvora file]\r\n@=\"Skelvora file\"\r\n\r\n"
                                  "[HKEY_CLASSES_ROOT\\Skelvora file\\DefaultIcon]\r\n@=\"" +
@@ -258,5 +260,6 @@ TEST(SettingsStore, WritesTheValuesInOrder)
               "\"AutoSave\"=dword:00000001\r\n\"Time\"=dword:00000019\r\n\"Hint\"=dword:00000001\r\n"
               "\"ShortCut\"=dword:00000000\r\n\"AutoOpen\"=dword:00000000\r\n\"LastUsed\"=\"/films/a.fmd\"\r\n"
               "\"LoanPeriod\"=dword:0000000e\r\n\"OverdueNotice\"=dword:00000001\r\n"
-              "\"BackupsToKeep\"=dword:00000005\r\n\"ReminderSubject\"=\"\"\r\n\"ReminderBody\"=\"\"\r\n");
+              "\"BackupsToKeep\"=dword:00000005\r\n\"ReminderSubject\"=\"\"\r\n\"ReminderBody\"=\"\"\r\n"
+              "\"TmdbApiKey\"=\"\"\r\n\"LookupServer\"=\"\"\r\n");
 }

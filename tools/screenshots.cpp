@@ -2,6 +2,7 @@
 // windows: Korvant on the sample catalogue, in a profile of its own, with a
 // fixed clock, some loans overdue. Run it on a display (scripts/screenshots.sh
 // starts one with Xvfb): screenshots OUTPUT_FOLDER [only-these-names...]
+#include "../tests/http_server.h"
 #include "borrowers_window.h"
 #include "due_date_window.h"
 #include "find_bar.h"
@@ -9,9 +10,11 @@
 #include "korvant_application.h"
 #include "lent_list_window.h"
 #include "loan_history.h"
+#include "lookup_window.h"
 #include "main_window.h"
 #include "print_list_dialog.h"
 #include "properties_window.h"
+#include "record_dialog.h"
 #include "record_info_window.h"
 #include "reminders_window.h"
 #include "rent_dialog.h"
@@ -19,6 +22,12 @@
 #include "scripted_dialogs.h"
 #include "settings_dialog.h"
 #include "string_grid.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTreeWidget>
 
 #include <QAction>
 #include <QComboBox>
@@ -37,6 +46,36 @@
 using namespace skelvora;
 
 namespace {
+
+// A cover of our own: a colour wash and the album's initial.
+QByteArray Cover(QColor from, QColor to, const QString& letter)
+{
+    QImage image(250, 250, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient wash(0, 0, 250, 250);
+    wash.setColorAt(0, from);
+    wash.setColorAt(1, to);
+    p.fillRect(image.rect(), wash);
+    QFont f = p.font();
+    f.setPixelSize(150);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(255, 255, 255, 200));
+    p.drawText(image.rect(), Qt::AlignCenter, letter);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray TestData(const char* name)
+{
+    QFile f(QStringLiteral(SKELVORA_SOURCE_DIR "/tests/data/lookup/") + name);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
 
 void Settle()
 {
@@ -266,6 +305,29 @@ int main(int argc, char** argv)
         app.Reminders->OpenFor();
         windowShot("reminders", app.Reminders.get());
         app.Reminders->Close();
+    }
+    if (wanted("lookup")) {
+        // The look-up window with matches from a server of our own.
+        LocalHttpServer server;
+        server.route("/ws/2/release/", {200, TestData("musicbrainz-release-search.json")});
+        server.route("/release/5f1c2a9e-0d4b-4c7e-9a61-2b8e3f7d4c10/front-250",
+                     {200, Cover(QColor(30, 80, 140), QColor(120, 190, 210), "H"), "image/png"});
+        server.route("/release/7a3e9b14-2c6d-4f85-b0e7-6d9c1a4f2e58/front-250",
+                     {200, Cover(QColor(150, 60, 40), QColor(230, 170, 90), "H"), "image/png"});
+        app.settings.LookupServer = server.base().toStdString();
+        QApplication::setActiveWindow(&main);
+        Settle();
+        main.StringGrid1->SelectCell(1, 2);
+        main.LookUp1->trigger();
+        app.Lookup->SearchEdit->setText(QStringLiteral("Harbour Lights"));
+        app.Lookup->btnSearch->click();
+        QTest::qWaitFor([&] {
+            return app.Lookup->Matches->topLevelItemCount() == 2 &&
+                   !app.Lookup->Matches->topLevelItem(1)->icon(0).isNull();
+        });
+        windowShot("lookup", app.Lookup.get());
+        app.Lookup->btnCloseClick();
+        app.Form2->Close();
     }
     if (wanted("print")) {
         main.Printlist1->trigger();

@@ -40,6 +40,17 @@ void TForm1::EditRecond1Click()
     app.Form2->OpenForEdit(app.cat.Table.ensure(app.CurrentRow), TitleLabel(1), TitleLabel(2));
 }
 
+// The selected record's edit, with the lookup over it: what is found is
+// kept only when the user confirms the edit.
+void TForm1::LookUp1Click()
+{
+    if (!app.MainWindowActive)
+        return;
+    EditRecond1Click();
+    if (app.Form2->isVisible())
+        app.Form2->btnLookUpf2Click();
+}
+
 void TForm1::RemoveRecord1Click()
 {
     if (!app.MainWindowActive)

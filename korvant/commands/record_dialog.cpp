@@ -1,5 +1,6 @@
 #include "record_dialog.h"
 #include "korvant_app.h"
+#include "lookup_window.h"
 #include "main_window.h"
 
 #include <QButtonGroup>
@@ -36,18 +37,25 @@ TForm2::TForm2(KorvantApp& a) : SkForm(a, QString(), true)
         rg->addWidget(b, i % 3, i / 3);
     }
     RadioItems->button(0)->setChecked(true);
+    btnLookUpf2 = NewButton(QStringLiteral("&Look up..."), this);
+    Explain(btnLookUpf2, QStringLiteral("Finds the item at MusicBrainz or TMDb and fills its names and type "
+                                        "with the match you choose."));
     btnOKf2 = NewButton(QStringLiteral("&OK"), this);
     btnCANCELf2 = NewButton(QStringLiteral("&Cancel"), this);
 
     auto* g = new QGridLayout(this);
     g->addWidget(Label1, 0, 0);
     g->addWidget(Edit1, 0, 1);
+    g->addWidget(btnLookUpf2, 0, 2);
     g->addWidget(Label2, 1, 0);
-    g->addWidget(Edit2, 1, 1);
-    g->addWidget(RadioGroup1, 2, 0, 1, 2);
-    g->addLayout(ButtonRow({btnOKf2, btnCANCELf2}), 3, 0, 1, 2);
+    g->addWidget(Edit2, 1, 1, 1, 2);
+    g->addWidget(RadioGroup1, 2, 0, 1, 3);
+    g->addLayout(ButtonRow({btnOKf2, btnCANCELf2}), 3, 0, 1, 3);
+    setTabOrder(Edit1, btnLookUpf2);
+    setTabOrder(btnLookUpf2, Edit2);
     app.reporter.connect(btnOKf2, &QPushButton::clicked, this, [this] { btnOKf2Click(); });
     app.reporter.connect(btnCANCELf2, &QPushButton::clicked, this, [this] { btnCANCELf2Click(); });
+    app.reporter.connect(btnLookUpf2, &QPushButton::clicked, this, [this] { btnLookUpf2Click(); });
 }
 
 int TForm2::MediaTypeIndex() const
@@ -140,7 +148,14 @@ void TForm2::btnOKf2Click()
 
 void TForm2::btnCANCELf2Click()
 {
+    if (auto* lookup = app.Lookup.made())
+        lookup->btnCloseClick();
     Close();
+}
+
+void TForm2::btnLookUpf2Click()
+{
+    app.Lookup->OpenFor(Edit1->text(), MediaTypeIndex());
 }
 
 }  // namespace skelvora

@@ -19,6 +19,8 @@ public:
 
     void btnOKf2Click();
     void btnCANCELf2Click();
+    // Look up: finds the item online with its primary name.
+    void btnLookUpf2Click();
     void EscapePressed() override { btnCANCELf2Click(); }
     bool FormKeyPress(QWidget* target, QKeyEvent* event) override;
 
@@ -37,6 +39,7 @@ public:
     QGroupBox* RadioGroup1;
     QButtonGroup* RadioItems;
     QPushButton *btnOKf2, *btnCANCELf2;
+    QPushButton* btnLookUpf2;
 
 private:
     void open(const QString& caption, const QString& primaryLabel, const QString& secondaryLabel);

@@ -7,6 +7,7 @@
 #include "korvant_application.h"
 #include "lent_list_window.h"
 #include "loan_history.h"
+#include "lookup_window.h"
 #include "main_window.h"
 #include "new_catalogue_dialog.h"
 #include "print_canvas.h"
@@ -38,7 +39,7 @@ KorvantApp::KorvantApp(Services services)
     : svc(std::move(services)), reporter(svc.dialogs), journal([this] { return svc.clock.now(); }),
       borrowers(occupierFolder() + "borrowers.db"), Form2(*this), Form4(*this), Form7(*this), AboutBox(*this),
       Form8(*this), Form9(*this), Form10(*this), Form11(*this), LoanHistory(*this), BorrowerDetails(*this),
-      DueDate(*this), Borrowers(*this), Reminders(*this), Import(*this), Restore(*this)
+      DueDate(*this), Borrowers(*this), Reminders(*this), Import(*this), Restore(*this), Lookup(*this)
 {
     cat.AddObserver(&journal);
     reporter.setDescriber([this](const std::exception& e) -> std::optional<QString> {

@@ -44,6 +44,7 @@ class BorrowersWindow;
 class RemindersWindow;
 class ImportWindow;
 class RestoreWindow;
+class LookupWindow;
 class PrintCanvas;
 
 class KorvantApp;
@@ -145,6 +146,7 @@ public:
     LazyWindow<RemindersWindow> Reminders;
     LazyWindow<ImportWindow> Import;
     LazyWindow<RestoreWindow> Restore;
+    LazyWindow<LookupWindow> Lookup;
     // The colours the lent-list window's grid was last given, if any.
     std::optional<std::pair<int32_t, int32_t>> LentListColors;
     void SetLentListColors(int32_t gridColor, int32_t fontColor);

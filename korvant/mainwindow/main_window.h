@@ -146,6 +146,7 @@ public:
     void ExportDueDates1Click();
     void ChangeDueDate1Click();
     void Borrowers1Click();
+    void LookUp1Click();
     // Information, printing, settings.
     void ToolButton19Click();
     void Properties1Click();
@@ -195,7 +196,7 @@ public:
     QAction *InsertItem1, *EditRecond1, *RemoveRecord1, *ByOrigName1, *BySlovakName1, *ByOccupier1, *Alllent1,
         *Occupierslist1, *Overdueitems1, *Recordinformation1;
     QAction *Rent1, *Revert1, *Settings1, *About1;
-    QAction *LoanHistory1, *ExportDueDates1, *ChangeDueDate1, *Borrowers1, *ChangeDueDate2;
+    QAction *LoanHistory1, *ExportDueDates1, *ChangeDueDate1, *Borrowers1, *ChangeDueDate2, *LookUp1;
     QAction *Import1, *Export1, *Printpreview1;
     QAction *Find1, *FindNext1, *FindPrevious1;
     QAction *Undo1, *Redo1, *RestoreBackup1;

@@ -93,8 +93,10 @@ void TForm1::buildMenus()
     LoanHistory1 =
         item(RentRevert1, "Loan &history...", QKeySequence(Qt::CTRL | Qt::Key_H), &TForm1::LoanHistory1Click);
     ExportDueDates1 = item(RentRevert1, "Export &due dates...", {}, &TForm1::ExportDueDates1Click);
-    ChangeDueDate1 = item(RentRevert1, "Change d&ue date...", {}, &TForm1::ChangeDueDate1Click);
+    ChangeDueDate1 = item(RentRevert1, "&Change due date...", {}, &TForm1::ChangeDueDate1Click);
     Borrowers1 = item(RentRevert1, "B&orrowers...", {}, &TForm1::Borrowers1Click);
+    RentRevert1->addSeparator();
+    LookUp1 = item(RentRevert1, "Look &up...", QKeySequence(Qt::CTRL | Qt::Key_L), &TForm1::LookUp1Click);
 
     Program1 = menuBar()->addMenu(QStringLiteral("&Program"));
     Settings1 = item(Program1, "&Settings", QKeySequence(Qt::Key_F2), &TForm1::Settings1Click);

@@ -71,6 +71,10 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
                                           "with its dates, and {today} today's date.");
     Explain(ReminderSubjectEdit, "The subject of each reminder." + fields);
     Explain(ReminderBodyEdit, "The text of each reminder, one to each borrower with overdue items." + fields);
+    LookupGroup = new QGroupBox(QStringLiteral("Online lookup"), this);
+    TmdbKeyEdit = new QLineEdit(LookupGroup);
+    Explain(TmdbKeyEdit, QStringLiteral("Your own key for TMDb's API (version 3). With it, Look Up finds films at "
+                                        "TMDb; without it, only MusicBrainz is offered, for records."));
     btnOKf6 = NewButton(QStringLiteral("&OK"), this);
     btnCANCELf6 = NewButton(QStringLiteral("&Cancel"), this);
     for (QWidget* w : {static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2),
@@ -130,7 +134,25 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
     reminders->addWidget(fieldsNote, 2, 1);
     reminders->setRowStretch(1, 1);
     v->addStretch();
-    columns->addWidget(RemindersGroup);
+    auto* right = new QVBoxLayout;
+    columns->addLayout(right);
+    right->addWidget(RemindersGroup, 1);
+    auto* lookup = new QGridLayout(LookupGroup);
+    auto* keyLabel = new QLabel(QStringLiteral("TMDb &API key:"), LookupGroup);
+    keyLabel->setBuddy(TmdbKeyEdit);
+    lookup->addWidget(keyLabel, 0, 0);
+    lookup->addWidget(TmdbKeyEdit, 0, 1);
+    auto* keyLink = new QLabel(QStringLiteral("<a href=\"https://www.themoviedb.org/settings/api\">Make a key at "
+                                              "themoviedb.org</a>. Nothing is sent anywhere until you search."),
+                               LookupGroup);
+    keyLink->setWordWrap(true);
+    keyLink->setOpenExternalLinks(true);
+    keyLink->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    lookup->addWidget(keyLink, 1, 0, 1, 2);
+    right->addWidget(LookupGroup);
+    // The link is reached by Tab too, after the key it is about.
+    setTabOrder(TmdbKeyEdit, keyLink);
+    setTabOrder(keyLink, btnOKf6);
     whole->addLayout(ButtonRow({btnOKf6, btnCANCELf6}));
     fixSize();
 
@@ -172,6 +194,7 @@ void TForm6::FormCreate()
         ReminderSubjectEdit->setText(QString::fromStdString(s.ReminderSubject));
     if (!s.ReminderBody.empty())
         ReminderBodyEdit->setPlainText(QString::fromStdString(s.ReminderBody));
+    TmdbKeyEdit->setText(QString::fromStdString(s.TmdbApiKey));
 }
 
 void TForm6::OpenSettings(bool autoSave)
@@ -232,6 +255,7 @@ void TForm6::btnOKf6Click()
         ReminderSubjectEdit->setText(QString::fromUtf8(kDefaultReminderSubject));
     if (body.trimmed().isEmpty())
         ReminderBodyEdit->setPlainText(QString::fromUtf8(kDefaultReminderBody));
+    s.TmdbApiKey = TmdbKeyEdit->text().trimmed().toStdString();
     const int keptBefore = s.BackupsToKeep;
     s.BackupsToKeep = BackupsEdit->value();
     // Fewer to keep takes effect now, not with the next backup.

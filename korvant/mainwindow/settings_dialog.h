@@ -49,6 +49,9 @@ public:
     QGroupBox* RemindersGroup;
     QLineEdit* ReminderSubjectEdit;
     QPlainTextEdit* ReminderBodyEdit;
+    // The user's key for TMDb, the film source of Look Up.
+    QGroupBox* LookupGroup;
+    QLineEdit* TmdbKeyEdit;
 
 private:
     bool autosaveFailing_ = false;
