@@ -19,6 +19,7 @@ add_executable(gui_tests
   test_desktop.cpp
   test_undo_backups.cpp
   test_lookup.cpp
+  test_covers.cpp
   http_server.h
   x11_title.cpp
 )

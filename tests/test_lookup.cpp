@@ -61,7 +61,7 @@ protected:
         server.route("/ws/2/discid/", {200, Fixture("musicbrainz-discid.json")});
         server.route("/release/5f1c2a9e-0d4b-4c7e-9a61-2b8e3f7d4c10/front-250", {200, Png(Qt::red), "image/png"});
         server.route("/3/search/movie", {200, Fixture("tmdb-search-movie.json")});
-        server.route("/t/p/w92/lk4Wq.jpg", {200, Png(Qt::blue), "image/png"});
+        server.route("/t/p/w185/lk4Wq.jpg", {200, Png(Qt::blue), "image/png"});
         Settings s;
         s.LookupServer = server.base().toStdString();
         s.TmdbApiKey = key;
@@ -251,9 +251,15 @@ TEST_F(FilmLookup, ByTitleAtTmdb)
     use(0);
     EXPECT_EQ(app->Form2->Edit1->text(), "The Lighthouse Keeper");
     EXPECT_EQ(app->Form2->Edit2->text(), QString::fromUtf8("Der Leuchtturmw\u00e4rter"));
-    EXPECT_EQ(app->Form2->MediaTypeIndex(), 2);  // stays a DVD
+    EXPECT_EQ(app->Form2->MediaTypeIndex(), 2);             // stays a DVD
+    EXPECT_TRUE(app->Form2->CoverLabel->text().isEmpty());  // the poster came along
+    EXPECT_FALSE(app->covers.Has(2));                       // but is kept only with OK
     app->Form2->btnOKf2->click();
     EXPECT_EQ(app->cat.Table.at(2)->SecondaryName, "Der Leuchtturmw\xe4rter");  // in the catalogue's code page
+    ASSERT_TRUE(app->covers.Has(2));
+    const QImage poster = QImage::fromData(QByteArray::fromStdString(app->covers.CoverOf(2)->Bytes));
+    const QColor middle = poster.pixelColor(poster.width() / 2, poster.height() / 2);
+    EXPECT_TRUE(middle.blue() > 240 && middle.red() < 15 && middle.green() < 15) << middle.name().toStdString();
 }
 
 // Every way a lookup fails ends in one message that names the cause, with

@@ -20,7 +20,8 @@ struct Desk {
     Moment now{2026, 12, 1, 9, 0, 0};
     Catalogue cat;
     LoanJournal journal{[this] { return now; }};
-    UndoHistory history{cat, journal};
+    CoverStore covers;
+    UndoHistory history{cat, journal, covers};
     std::string path;
 
     explicit Desk(const std::string& cataloguePath) : path(cataloguePath)

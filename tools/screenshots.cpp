@@ -48,7 +48,7 @@ using namespace skelvora;
 namespace {
 
 // A cover of our own: a colour wash and the album's initial.
-QByteArray Cover(QColor from, QColor to, const QString& letter)
+QByteArray CoverPicture(QColor from, QColor to, const QString& letter)
 {
     QImage image(250, 250, QImage::Format_RGB32);
     QPainter p(&image);
@@ -311,9 +311,9 @@ int main(int argc, char** argv)
         LocalHttpServer server;
         server.route("/ws/2/release/", {200, TestData("musicbrainz-release-search.json")});
         server.route("/release/5f1c2a9e-0d4b-4c7e-9a61-2b8e3f7d4c10/front-250",
-                     {200, Cover(QColor(30, 80, 140), QColor(120, 190, 210), "H"), "image/png"});
+                     {200, CoverPicture(QColor(30, 80, 140), QColor(120, 190, 210), "H"), "image/png"});
         server.route("/release/7a3e9b14-2c6d-4f85-b0e7-6d9c1a4f2e58/front-250",
-                     {200, Cover(QColor(150, 60, 40), QColor(230, 170, 90), "H"), "image/png"});
+                     {200, CoverPicture(QColor(150, 60, 40), QColor(230, 170, 90), "H"), "image/png"});
         app.settings.LookupServer = server.base().toStdString();
         QApplication::setActiveWindow(&main);
         Settle();
@@ -326,8 +326,10 @@ int main(int argc, char** argv)
                    !app.Lookup->Matches->topLevelItem(1)->icon(0).isNull();
         });
         windowShot("lookup", app.Lookup.get());
-        app.Lookup->btnCloseClick();
-        app.Form2->Close();
+        // The match taken: the record dialog with its names, type and cover.
+        app.Lookup->btnUseClick();
+        windowShot("record", app.Form2.get());
+        app.Form2->btnCANCELf2Click();
     }
     if (wanted("print")) {
         main.Printlist1->trigger();

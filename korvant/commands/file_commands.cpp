@@ -75,6 +75,7 @@ bool TForm1::CloseStep()
         w->Close();
     cat.Discard();
     app.journal.Close();
+    app.covers.Close();
     RefreshOverdue();  // nothing is overdue without a catalogue: the panel goes
     app.history.Clear();
     ClearSortIndicator();
@@ -123,11 +124,13 @@ bool TForm1::CreateCatalogue(const std::string& primaryTitle, const std::string&
         cat.Header.FontColor = FontColor();
         app.SetAccessed(app.ui(app.nowText(kShortMomentPattern)));
         app.journal.StartNew(cat.DatabasePath);
+        app.covers.Open(cat.DatabasePath);
         app.history.Clear();
         WriteCatalogue();
     } catch (...) {
         // Nothing was created: the dialog stays and no catalogue is open.
         app.journal.Close();
+        app.covers.Close();
         cat.DatabaseOpen = false;
         cat.SetDatabasePath("");
         for (int c = 0; c < 5; ++c)
@@ -176,6 +179,7 @@ void TForm1::ReadChosenCatalogue(const std::string& path)
     } catch (...) {
         // A file that cannot be read leaves no catalogue open.
         app.journal.Close();
+        app.covers.Close();
         cat.SetDatabasePath("");
         ShowNoDatabase();
         throw;

@@ -78,6 +78,8 @@ void TForm1::RestoreBackup(const std::string& path, RestoreJournal journal)
     {
         UndoHistory::Step step(app.history, "Restore from Backup");
         app.history.ReplaceContents(img.Header, std::move(img.Table), [&] {
+            // The covers are the backup's catalogue's, whichever journal goes on.
+            app.covers.ReadFrom(path);
             if (journal == RestoreJournal::FromBackup) {
                 const LoanJournal::Snapshot today = app.journal.TakeSnapshot();
                 try {

@@ -1,5 +1,8 @@
 #pragma once
+#include "cover_store.h"
 #include "sk_form.h"
+
+#include <optional>
 
 class QButtonGroup;
 class QGroupBox;
@@ -21,6 +24,13 @@ public:
     void btnCANCELf2Click();
     // Look up: finds the item online with its primary name.
     void btnLookUpf2Click();
+    // The cover: a picture file, the clipboard's picture, or none. It is
+    // kept with OK, as the names are.
+    void btnCoverf2Click();
+    void btnPasteCoverf2Click();
+    void btnRemoveCoverf2Click();
+    // A picture from elsewhere (a lookup's match) as the new cover.
+    void SetCoverImage(const QImage& image);
     void EscapePressed() override { btnCANCELf2Click(); }
     bool FormKeyPress(QWidget* target, QKeyEvent* event) override;
 
@@ -40,12 +50,18 @@ public:
     QButtonGroup* RadioItems;
     QPushButton *btnOKf2, *btnCANCELf2;
     QPushButton* btnLookUpf2;
+    QLabel* CoverLabel;
+    QPushButton *btnCoverf2, *btnPasteCoverf2, *btnRemoveCoverf2;
 
 private:
     void open(const QString& caption, const QString& primaryLabel, const QString& secondaryLabel);
     // True while the dialog edits a record, false while it adds one.
     bool EditMode = false;
     TCD* target_ = nullptr;
+    void setCover(CoverPtr cover);
+    void showCover(const CoverPtr& cover);
+    // The new cover when OK is pressed: nothing when it stays, null when it goes.
+    std::optional<CoverPtr> coverChange_;
 };
 
 }  // namespace skelvora

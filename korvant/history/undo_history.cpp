@@ -30,7 +30,8 @@ std::vector<int> Inverse(const std::vector<int>& order)
 
 }  // namespace
 
-UndoHistory::UndoHistory(Catalogue& catalogue, LoanJournal& journal) : catalogue_(catalogue), journal_(journal)
+UndoHistory::UndoHistory(Catalogue& catalogue, LoanJournal& journal, CoverStore& covers)
+    : catalogue_(catalogue), journal_(journal), covers_(covers)
 {
     catalogue_.AddObserver(this);
 }
@@ -56,9 +57,10 @@ void UndoHistory::begin(std::string what)
         return;
     // Journal edits no step saw cannot be taken back in order with the
     // rest: what came before them is out of reach from now on.
-    if (!journal_.TakeEdits().empty())
+    const bool unseenJournal = !journal_.TakeEdits().empty();
+    if (!covers_.TakeEdits().empty() || unseenJournal)
         Clear();
-    open_ = Entry{std::move(what), {}, {}};
+    open_ = Entry{std::move(what), {}, {}, {}};
 }
 
 void UndoHistory::end()
@@ -66,7 +68,8 @@ void UndoHistory::end()
     if (--depth_ > 0)
         return;
     open_.edits = journal_.TakeEdits();
-    if (open_.changes.empty() && open_.edits.empty())
+    open_.covers = covers_.TakeEdits();
+    if (open_.changes.empty() && open_.edits.empty() && open_.covers.empty())
         return;
     undo_.push_back(std::move(open_));
     open_ = {};
@@ -119,7 +122,7 @@ void UndoHistory::ValuesChanged(const CatalogueValues& before, const CatalogueVa
 
 UndoHistory::Contents UndoHistory::capture() const
 {
-    Contents c{catalogue_.Header, {}, journal_.TakeSnapshot()};
+    Contents c{catalogue_.Header, {}, journal_.TakeSnapshot(), covers_.TakeSnapshot()};
     c.records.reserve(size_t(catalogue_.Header.RowCount));
     for (int k = 0; k < catalogue_.Header.RowCount; ++k) {
         const TCD* r = catalogue_.Table.at(k);
@@ -135,6 +138,7 @@ void UndoHistory::put(const Contents& c)
         table.reset(int(k)) = c.records[k];
     catalogue_.Replace(c.header, std::move(table));
     journal_.PutBack(c.journal);
+    covers_.PutBack(c.covers);
 }
 
 void UndoHistory::ReplaceContents(const CatalogueHeader& header, RecordTable&& table,
@@ -162,12 +166,14 @@ void UndoHistory::replay(F f)
 {
     replaying_ = true;
     journal_.SetListening(false);
+    covers_.SetListening(false);
     struct Restore {
         UndoHistory& h;
         ~Restore()
         {
             h.replaying_ = false;
             h.journal_.SetListening(true);
+            h.covers_.SetListening(true);
         }
     } restore{*this};
     f();
@@ -207,6 +213,8 @@ void UndoHistory::Undo()
     Entry entry = std::move(undo_.back());
     undo_.pop_back();
     replay([&] {
+        for (auto e = entry.covers.rbegin(); e != entry.covers.rend(); ++e)
+            covers_.Revert(*e);
         for (auto e = entry.edits.rbegin(); e != entry.edits.rend(); ++e)
             journal_.Revert(*e);
         for (auto c = entry.changes.rbegin(); c != entry.changes.rend(); ++c)
@@ -227,6 +235,8 @@ void UndoHistory::Redo()
             redoChange(c);
         for (const auto& e : entry.edits)
             journal_.Reapply(e);
+        for (const auto& e : entry.covers)
+            covers_.Reapply(e);
     });
     undo_.push_back(std::move(entry));
     changed();

@@ -1,9 +1,10 @@
 #pragma once
 // Undo and redo. A command runs inside a Step; every change the catalogue
-// reports meanwhile, and every edit of the loan journal, is kept as one
+// reports meanwhile, and every edit of the loan journal and the covers, is kept as one
 // entry of the history, which undo takes back with the catalogue's own
 // steps and redo makes again.
 #include "catalogue.h"
+#include "cover_store.h"
 #include "loan_journal.h"
 
 #include <deque>
@@ -20,7 +21,7 @@ public:
     // The most entries kept; the oldest go first.
     static constexpr size_t kLimit = 100;
 
-    UndoHistory(Catalogue& catalogue, LoanJournal& journal);
+    UndoHistory(Catalogue& catalogue, LoanJournal& journal, CoverStore& covers);
     ~UndoHistory() override;
     UndoHistory(const UndoHistory&) = delete;
     UndoHistory& operator=(const UndoHistory&) = delete;
@@ -72,6 +73,7 @@ private:
         CatalogueHeader header;
         std::vector<TCD> records;  // 0..RowCount-1
         LoanJournal::Snapshot journal;
+        CoverStore::Snapshot covers;
     };
     struct Changed {
         int row;
@@ -99,6 +101,7 @@ private:
         std::string what;
         std::vector<Change> changes;
         std::vector<LoanJournal::Edit> edits;
+        std::vector<CoverStore::Edit> covers;
     };
 
     void begin(std::string what);
@@ -116,6 +119,7 @@ private:
 
     Catalogue& catalogue_;
     LoanJournal& journal_;
+    CoverStore& covers_;
     std::deque<Entry> undo_;
     std::vector<Entry> redo_;
     Entry open_;

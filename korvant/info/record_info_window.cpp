@@ -1,4 +1,5 @@
 #include "record_info_window.h"
+#include "cover_image.h"
 #include "due_date_window.h"
 #include "errors.h"
 #include "info_widgets.h"
@@ -47,6 +48,9 @@ TForm11::TForm11(KorvantApp& a) : SkForm(a, QStringLiteral("Record information")
     Label9 = new QLabel(general.page());
     Image3 = new QLabel(general.page());
     Image3->setFixedSize(33, 33);
+    CoverImage = new QLabel(general.page());
+    CoverImage->setAccessibleName(QStringLiteral("Cover"));
+    CoverImage->hide();
     Label11 = general.value();
     Label13 = general.value();
     Label15 = general.value();
@@ -62,6 +66,7 @@ TForm11::TForm11(KorvantApp& a) : SkForm(a, QStringLiteral("Record information")
     auto* typeRow = new QHBoxLayout(type);
     typeRow->setContentsMargins(0, 0, 0, 0);
     typeRow->addWidget(Image3);
+    typeRow->addWidget(CoverImage);
     typeRow->addWidget(Label9, 1);
     general.row(QStringLiteral("Type:"), type);
     general.rule();
@@ -221,6 +226,12 @@ void TForm11::ShowRecord(const TCD& r, const QString& primaryLabel, const QStrin
             Image3->clear();
         }
     }
+    const CoverPtr cover = app.covers.CoverOf(r.ID);
+    const QImage image = cover ? ImageOf(*cover) : QImage();
+    CoverImage->setVisible(!image.isNull());
+    CoverImage->setPixmap(
+        image.isNull() ? QPixmap()
+                       : QPixmap::fromImage(image.scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     if (!IsLent(r)) {
         Label11->setText(QStringLiteral("Film is no lent"));
         Label13->setText(QStringLiteral("Film is no lent"));

@@ -44,6 +44,7 @@ public:
     QLabel *Label3, *Label4, *Label5, *Label6, *Label7, *Label9, *Label11, *Label13, *Label15, *Label17;
     QLabel* DueBackLabel;
     QLabel* Image3;
+    QLabel* CoverImage;  // the item's cover, when it has one
     QPushButton* btnOKf11;
     QPushButton* btnReminderf11;  // to the borrower of the record shown, while it is lent
     QPushButton* btnDueDatef11;   // of the record shown, while it is lent

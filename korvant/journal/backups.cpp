@@ -1,6 +1,7 @@
 #include "backups.h"
 #include "catalogue.h"
 #include "catalogue_file.h"
+#include "cover_store.h"
 #include "errors.h"
 #include "loan_journal.h"
 #include "safe_file.h"
@@ -149,7 +150,8 @@ std::string MakeBackup(const std::string& cataloguePath, const Moment& now, int 
     do {
         path = base + (sequence == 1 ? std::string() : "-" + std::to_string(sequence)) + ".fmd";
         ++sequence;
-    } while (fs::exists(path, ec) || fs::exists(LoanJournal::PathFor(path), ec));
+    } while (fs::exists(path, ec) || fs::exists(LoanJournal::PathFor(path), ec) ||
+             fs::exists(CoverStore::FolderFor(path), ec));
     // The journal first: a backup is listed by its catalogue file, so one
     // that fails half-way is never offered. SQLite's rollback file is never
     // kept: the journal is whole between saves.
@@ -160,6 +162,20 @@ std::string MakeBackup(const std::string& cataloguePath, const Moment& now, int 
         } catch (const FileError& e) {
             fs::remove(folder, ec);
             Fail("of " + journal, e.what());
+        }
+    }
+    // The covers as they are on disk: linked, as a save writes a changed
+    // cover as a new file and never into the old one.
+    const std::string covers = CoverStore::FolderFor(cataloguePath);
+    if (fs::is_directory(covers, ec)) {
+        try {
+            fs::create_directory(CoverStore::FolderFor(path));
+            for (const auto& e : fs::directory_iterator(covers))
+                if (e.is_regular_file())
+                    LinkOrCopyFile(e.path().string(), CoverStore::FolderFor(path) + "/" + e.path().filename().string());
+        } catch (const std::exception& e) {
+            DiscardBackup(path);
+            Fail("of " + covers, e.what());
         }
     }
     // The file a symbolic link names is kept, not the link.
@@ -177,6 +193,7 @@ void DiscardBackup(const std::string& backupPath)
     std::error_code ec;
     fs::remove(backupPath, ec);
     fs::remove(LoanJournal::PathFor(backupPath), ec);
+    fs::remove_all(CoverStore::FolderFor(backupPath), ec);
     // The folder too, when this was all it held (remove takes only an empty one).
     fs::remove(fs::path(backupPath).parent_path(), ec);
 }

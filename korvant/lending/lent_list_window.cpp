@@ -1,4 +1,5 @@
 #include "lent_list_window.h"
+#include "cover_image.h"
 #include "due_date_window.h"
 #include "due_dates.h"
 #include "korvant_app.h"
@@ -27,6 +28,25 @@ TForm4::TForm4(KorvantApp& a) : SkForm(a, QString(), true)
     StringGrid1->setMinimumSize(900, 360);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     StringGrid1->gridModel()->setFixedFirstColumn(true);
+    // A small cover before each title that has one.
+    StringGrid1->gridModel()->extras = [this](int row, int column, int role) -> QVariant {
+        if (role != Qt::DecorationRole || column != 1)
+            return {};
+        const auto id = ConvertId(StringGrid1->Cell(0, row));
+        if (!id)
+            return {};
+        auto icon = coverIcons_.find(*id);
+        if (icon == coverIcons_.end()) {
+            const CoverPtr cover = app.covers.CoverOf(*id);
+            const int side = StringGrid1->fontMetrics().height();
+            QPixmap pixmap;
+            if (cover)
+                pixmap = QPixmap::fromImage(
+                    ImageOf(*cover).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            icon = coverIcons_.insert(*id, pixmap);
+        }
+        return icon->isNull() ? QVariant() : QVariant(*icon);
+    };
     btnPrintf4 = NewButton(QStringLiteral("&Print"), this);
     btnClosef4 = NewButton(QStringLiteral("&Close"), this);
     btnReminderf4 = NewButton(QStringLiteral("Send &reminder..."), this);
@@ -102,6 +122,7 @@ void TForm4::RestState()
     StringGrid1->EndUpdate();
     StringGrid1->SetRowCount(2);
     StringGrid1->gridModel()->setMarks(4, {});
+    coverIcons_.clear();
 }
 
 bool TForm4::InRestState() const

@@ -1,6 +1,9 @@
 #pragma once
 #include "sk_form.h"
 
+#include <QHash>
+#include <QPixmap>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -75,6 +78,8 @@ private:
     std::vector<int> rowsTaken(const std::function<bool(const TCD&)>& take) const;
     std::function<std::vector<int>()> rows_;
     bool closing_ = false;
+    // The small covers shown so far, by ID; made again for each list.
+    mutable QHash<int32_t, QPixmap> coverIcons_;
 };
 
 }  // namespace skelvora

@@ -1,6 +1,6 @@
 #include "barcode_image.h"
+#include "cover_image.h"
 
-#include <QFileInfo>
 #include <QImageReader>
 
 #define ZX_USE_UTF8 1
@@ -8,15 +8,10 @@
 
 namespace skelvora {
 
-constexpr qint64 kLargestPicture = 20 * 1000 * 1000;
-
 BarcodeReading ReadBarcodeImage(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return {{}, QStringLiteral("%1 is no file.").arg(path)};
-    if (info.size() > kLargestPicture)
-        return {{}, QStringLiteral("%1 is larger than 20 MB, too large for a photo of a barcode.").arg(path)};
+    if (QString problem = PictureFileProblem(path); !problem.isEmpty())
+        return {{}, problem};
     QImageReader reader(path);
     // A photo is turned upright as the camera wrote it.
     reader.setAutoTransform(true);

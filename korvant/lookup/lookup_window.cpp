@@ -48,6 +48,14 @@ QString WayName(LookupBy by)
 
 }  // namespace
 
+FileDialogOptions PictureFileDialog(const QString& title)
+{
+    FileDialogOptions options;
+    options.title = title;
+    options.filter = QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.gif *.webp);;All files (*)");
+    return options;
+}
+
 LookupWindow::LookupWindow(KorvantApp& a) : SkForm(a, kCaption, true)
 {
     SearchEdit = new QLineEdit(this);
@@ -143,6 +151,7 @@ LookupWindow::LookupWindow(KorvantApp& a) : SkForm(a, kCaption, true)
     connect(&Client, &LookupClient::found, this, [this](const auto& matches) { showFound(matches); });
     connect(&Client, &LookupClient::failed, this, [this](const QString& message) { showFailure(message); });
     connect(&Client, &LookupClient::coverArrived, this, [this](int index, const QImage& image) {
+        covers_[index] = image;
         if (QTreeWidgetItem* item = Matches->topLevelItem(index))
             item->setIcon(0, QPixmap::fromImage(
                                  image.scaled(kCoverSize, kCoverSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
@@ -197,6 +206,7 @@ void LookupWindow::OpenFor(const QString& text, int mediaType)
     SearchEdit->setText(text.trimmed());
     Matches->clear();
     found_.clear();
+    covers_.clear();
     btnUse->setEnabled(false);
     setBusy(false);
     StatusLabel->setText(QStringLiteral("Nothing is sent until you search."));
@@ -241,6 +251,7 @@ void LookupWindow::searchBy(LookupBy by, const QString& typed)
     }
     Matches->clear();
     found_.clear();
+    covers_.clear();
     btnUse->setEnabled(false);
     setBusy(true);
     StatusLabel->setText(QStringLiteral("Asking %1...").arg(s->Name()));
@@ -296,6 +307,8 @@ void LookupWindow::btnUseClick()
     record->Edit2->setText(m.OriginalTitle);
     if (m.MediaType >= 0)
         record->SetMediaTypeIndex(m.MediaType);
+    if (const auto cover = covers_.find(row); cover != covers_.end())
+        record->SetCoverImage(cover->second);
     btnCloseClick();
     record->ShowModeless();
     record->Edit1->setFocus();
@@ -347,10 +360,7 @@ void LookupWindow::btnReadDiscClick()
 
 void LookupWindow::btnReadBarcodeClick()
 {
-    FileDialogOptions options;
-    options.title = QStringLiteral("Read barcode from image");
-    options.filter = QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.webp);;All files (*)");
-    const auto path = app.svc.dialogs.openFile(this, options);
+    const auto path = app.svc.dialogs.openFile(this, PictureFileDialog(QStringLiteral("Read barcode from image")));
     if (!path)
         return;
     const BarcodeReading reading = ReadBarcodeImage(*path);

@@ -16,6 +16,11 @@ class QTreeWidget;
 
 namespace skelvora {
 
+struct FileDialogOptions;
+
+// The open dialog for a picture: a cover, a photo of a barcode.
+FileDialogOptions PictureFileDialog(const QString& title);
+
 class LookupWindow : public SkForm {
     Q_OBJECT
 public:
@@ -52,6 +57,7 @@ private:
 
     std::vector<std::unique_ptr<LookupSource>> sources_;
     std::vector<LookupMatch> found_;
+    std::map<int, QImage> covers_;  // the matches' covers that arrived
 };
 
 }  // namespace skelvora

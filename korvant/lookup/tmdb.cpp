@@ -44,7 +44,7 @@ public:
             // A path of its own, never a whole address: the picture comes from
             // TMDb's image server and nowhere else.
             if (poster.startsWith(u'/') && !poster.contains(QLatin1String(".."))) {
-                m.Cover = Below(servers_.TmdbImages, "/t/p/w92" + poster);
+                m.Cover = Below(servers_.TmdbImages, "/t/p/w185" + poster);
             }
             out.push_back(std::move(m));
         }

@@ -111,8 +111,9 @@ public:
     Catalogue cat;
     // Every loan of the open catalogue, in its side file; it listens to cat.
     LoanJournal journal;
+    CoverStore covers;
     // Undo and redo of the commands that change cat and journal.
-    UndoHistory history{cat, journal};
+    UndoHistory history{cat, journal, covers};
     // How to reach the borrowers, beside the occupier list.
     BorrowerBook borrowers;
     Settings settings;

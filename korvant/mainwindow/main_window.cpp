@@ -1,6 +1,7 @@
 #include "main_window.h"
 #include "about_box.h"
 #include "backups.h"
+#include "cover_image.h"
 #include "due_dates.h"
 #include "find_bar.h"
 #include "korvant_app.h"
@@ -56,6 +57,17 @@ TForm1::TForm1(KorvantApp& a) : QMainWindow(nullptr), app(a)
     StringGrid1->SetLeastWidths({47, 250, 250, 242, 214});
     StringGrid1->horizontalHeader()->setStretchLastSection(false);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // An item's cover is the tool tip of its title.
+    StringGrid1->gridModel()->extras = [this](int row, int column, int role) -> QVariant {
+        if (role != Qt::ToolTipRole || column != 1 || !app.cat.DatabaseOpen)
+            return {};
+        const TCD* record = app.cat.Table.at(row);
+        const CoverPtr cover = record ? app.covers.CoverOf(record->ID) : nullptr;
+        if (!cover)
+            return {};
+        return QStringLiteral("<img src=\"%1\"><br>%2")
+            .arg(CoverDataUrl(*cover, 200), app.ui(record->PrimaryName).toHtmlEscaped());
+    };
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setRange(0, kCapacity);
@@ -619,6 +631,7 @@ void TForm1::ReadCatalogue(ReadMode mode)
 
 void TForm1::OpenJournal()
 {
+    app.covers.Open(app.cat.DatabasePath);
     try {
         app.journal.Open(app.cat.DatabasePath);
     } catch (const JournalError& e) {
@@ -693,7 +706,7 @@ bool TForm1::WriteCatalogue(WriteMode mode)
     // The occupier list and the loan journal follow the catalogue file; a
     // failure of either is reported. Loans the journal could not take keep
     // the catalogue unsaved, so that neither Exit nor Close loses them.
-    std::exception_ptr occupierFailure, journalFailure;
+    std::exception_ptr occupierFailure, journalFailure, coverFailure;
     try {
         SaveOccupierFile(app.occupierFilePath(), app.Form3->OccupierEntries());
     } catch (...) {
@@ -704,7 +717,18 @@ bool TForm1::WriteCatalogue(WriteMode mode)
     } catch (...) {
         journalFailure = std::current_exception();
     }
-    journalRetry_ = journalFailure && app.journal.HasPending();
+    try {
+        std::vector<int32_t> ids;
+        for (int k = 1; k < cat.Header.RowCount; ++k)
+            if (const TCD* r = cat.Table.at(k))
+                ids.push_back(r->ID);
+        app.covers.Commit(cat.DatabasePath, ids);
+    } catch (const FileError& e) {
+        coverFailure = std::make_exception_ptr(
+            FileError(std::string(e.what()) + ". The catalogue itself was saved; the covers not written are kept "
+                                              "until a save succeeds"));
+    }
+    journalRetry_ = (journalFailure && app.journal.HasPending()) || coverFailure;
     if (journalRetry_)
         cat.Modified = true;
     app.Form6->EnableAutoOpen();
@@ -720,6 +744,10 @@ bool TForm1::WriteCatalogue(WriteMode mode)
         } catch (...) {
         }
     }
+    if (coverFailure && (occupierFailure || journalFailure))
+        app.reporter.run([&] { std::rethrow_exception(coverFailure); });
+    else if (coverFailure)
+        std::rethrow_exception(coverFailure);
     if (occupierFailure && journalFailure)
         app.reporter.run([&] { std::rethrow_exception(journalFailure); });
     if (occupierFailure)

@@ -101,6 +101,9 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const
             }
         }
     }
+    if (extras && (role == Qt::DecorationRole || role == Qt::ToolTipRole))
+        if (QVariant v = extras(index.row() + 1, index.column(), role); v.isValid())
+            return v;
     if (size_t(index.row()) + 1 < highlights_.size() && highlights_[size_t(index.row()) + 1]) {
         if (role == Qt::BackgroundRole)
             return highlightBackground_;

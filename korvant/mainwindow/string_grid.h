@@ -59,6 +59,10 @@ public:
         // refreshed far more often than its tips are read.
         std::function<QString()> tip;
     };
+    // What else a cell shows, asked as it is drawn or its tip is shown: a
+    // picture (Qt::DecorationRole) or a tool tip (Qt::ToolTipRole) of a grid
+    // row and column; an invalid value is none. A mark's tip comes first.
+    std::function<QVariant(int row, int column, int role)> extras;
     // The marks of one column, by grid row; rows without one are drawn as usual.
     void setMarks(int column, QHash<int, Mark> marks);
     const Mark* mark(int column, int row) const;
