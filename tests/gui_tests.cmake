@@ -20,6 +20,7 @@ add_executable(gui_tests
   test_undo_backups.cpp
   test_lookup.cpp
   test_covers.cpp
+  test_web_page.cpp
   http_server.h
   x11_title.cpp
 )

@@ -27,6 +27,7 @@
 #include "settings_dialog.h"
 #include "string_grid.h"
 #include "svg_icon.h"
+#include "web_page_window.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -156,6 +157,11 @@ protected:
              [&] {
                  main().LookUp1->trigger();
                  return (QWidget*)app->Lookup.get();
+             }},
+            {"export as web page",
+             [&] {
+                 main().ExportWebPage1->trigger();
+                 return (QWidget*)app->WebPage.get();
              }},
         };
     }
@@ -546,7 +552,8 @@ TEST_F(Desktop, EveryInputOfEveryWindowHasAnAccessibleName)
                                            app->Reminders.get(),
                                            app->Import.get(),
                                            app->Restore.get(),
-                                           app->Lookup.get()};
+                                           app->Lookup.get(),
+                                           app->WebPage.get()};
     auto isInput = [](QWidget* w) {
         return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
                qobject_cast<QAbstractItemView*>(w) || qobject_cast<QAbstractButton*>(w) ||

@@ -1,10 +1,15 @@
-// The main window's exchange with other programs: CSV export and import.
+// The main window's exchange with other programs: CSV export and import,
+// and the shelf as a web page.
+#include "cover_image.h"
 #include "csv.h"
 #include "due_dates.h"
 #include "import_window.h"
 #include "korvant_app.h"
 #include "loan_journal.h"
+#include "loan_texts.h"
 #include "main_window.h"
+#include "web_page.h"
+#include "web_page_window.h"
 
 #include <QProgressDialog>
 
@@ -97,6 +102,57 @@ void TForm1::Export1Click()
         out += CsvLine(row);
     }
     WriteFileAtomically(KorvantApp::pathBytes(*chosen), out);
+}
+
+void TForm1::ExportWebPage1Click()
+{
+    if (!app.MainWindowActive || !app.cat.DatabaseOpen)
+        return;
+    app.WebPage->OpenFor(KorvantApp::pathText(app.cat.DatabaseName).section('.', 0, 0));
+}
+
+bool TForm1::ExportWebPage(const QString& title, bool showBorrowers)
+{
+    const auto& cat = app.cat;
+    FileDialogOptions o;
+    o.filter = QStringLiteral("Web pages (*.html *.htm)");
+    o.defaultSuffix = QStringLiteral("html");
+    o.initialName = KorvantApp::pathText(cat.DatabaseName).section('.', 0, 0) + ".html";
+    o.confirmOverwrite = true;
+    o.directory = DialogFolder();
+    const auto chosen = app.svc.dialogs.saveFile(app.WebPage.get(), o);
+    if (!chosen)
+        return false;
+
+    const Moment today = app.svc.clock.now();
+    const std::vector<int32_t> due =
+        app.journal.status() == LoanJournal::Status::Ready ? DueDatesByRow(cat, app.journal) : std::vector<int32_t>{};
+    ShelfPage page;
+    page.Title = (title.isEmpty() ? KorvantApp::pathText(cat.DatabaseName) : title).toStdString();
+    page.Made = DateText(app, PackMoment(today)).toStdString();
+    page.ShowBorrowers = showBorrowers;
+    for (int k = 1; k < cat.Header.RowCount && !cat.HoldsOnlyThePlaceholder(); ++k) {
+        const TCD* r = cat.Table.at(k);
+        if (!r)
+            continue;
+        ShelfItem item;
+        item.Name = Utf8(app, r->PrimaryName);
+        item.Original = IsEmptyText(r->SecondaryName) ? std::string() : Utf8(app, r->SecondaryName);
+        item.Type = MediaTypeName(r->MediaType);
+        if (IsLent(*r)) {
+            const int32_t dueDate = size_t(k) < due.size() ? due[size_t(k)] : 0;
+            item.Now = DaysOverdue(dueDate, today) > 0 ? ShelfItem::State::Overdue : ShelfItem::State::Lent;
+            item.Borrower = Utf8(app, r->Occupier);
+            if (dueDate != 0)
+                item.DueBack = DateText(app, dueDate).toStdString();
+        }
+        // Small, as the page shows them: a page of many items stays light.
+        if (const CoverPtr cover = app.covers.CoverOf(r->ID))
+            item.Cover = CoverDataUrl(*cover, 128).toStdString();
+        page.Items.push_back(std::move(item));
+    }
+    WriteFileAtomically(KorvantApp::pathBytes(*chosen), WebPageOf(page));
+    return true;
 }
 
 void TForm1::Import1Click()

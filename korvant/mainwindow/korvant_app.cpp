@@ -21,6 +21,7 @@
 #include "return_dialog.h"
 #include "settings_dialog.h"
 #include "sk_form.h"
+#include "web_page_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +40,7 @@ KorvantApp::KorvantApp(Services services)
     : svc(std::move(services)), reporter(svc.dialogs), journal([this] { return svc.clock.now(); }),
       borrowers(occupierFolder() + "borrowers.db"), Form2(*this), Form4(*this), Form7(*this), AboutBox(*this),
       Form8(*this), Form9(*this), Form10(*this), Form11(*this), LoanHistory(*this), BorrowerDetails(*this),
-      DueDate(*this), Borrowers(*this), Reminders(*this), Import(*this), Restore(*this), Lookup(*this)
+      DueDate(*this), Borrowers(*this), Reminders(*this), Import(*this), Restore(*this), Lookup(*this), WebPage(*this)
 {
     cat.AddObserver(&journal);
     reporter.setDescriber([this](const std::exception& e) -> std::optional<QString> {

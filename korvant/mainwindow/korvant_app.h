@@ -45,6 +45,7 @@ class RemindersWindow;
 class ImportWindow;
 class RestoreWindow;
 class LookupWindow;
+class WebPageWindow;
 class PrintCanvas;
 
 class KorvantApp;
@@ -148,6 +149,7 @@ public:
     LazyWindow<ImportWindow> Import;
     LazyWindow<RestoreWindow> Restore;
     LazyWindow<LookupWindow> Lookup;
+    LazyWindow<WebPageWindow> WebPage;
     // The colours the lent-list window's grid was last given, if any.
     std::optional<std::pair<int32_t, int32_t>> LentListColors;
     void SetLentListColors(int32_t gridColor, int32_t fontColor);

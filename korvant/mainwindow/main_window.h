@@ -160,6 +160,10 @@ public:
     void Printpreview1Click();
     void Import1Click();
     void Export1Click();
+    void ExportWebPage1Click();
+    // Writes the shelf as a web page to a file the user chooses; false when
+    // no file was chosen.
+    bool ExportWebPage(const QString& title, bool showBorrowers);
     // The import's rows, added as records as Add adds them; a report says
     // what came in and what did not.
     // note: what the report adds about the file (rows or cells not read).
@@ -197,7 +201,7 @@ public:
         *Occupierslist1, *Overdueitems1, *Recordinformation1;
     QAction *Rent1, *Revert1, *Settings1, *About1;
     QAction *LoanHistory1, *ExportDueDates1, *ChangeDueDate1, *Borrowers1, *ChangeDueDate2, *LookUp1;
-    QAction *Import1, *Export1, *Printpreview1;
+    QAction *Import1, *Export1, *Printpreview1, *ExportWebPage1;
     QAction *Find1, *FindNext1, *FindPrevious1;
     QAction *Undo1, *Redo1, *RestoreBackup1;
 

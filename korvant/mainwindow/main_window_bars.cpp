@@ -47,6 +47,7 @@ void TForm1::buildMenus()
     File1->addSeparator();
     Import1 = item(File1, "&Import...", {}, &TForm1::Import1Click);
     Export1 = item(File1, "Expor&t...", {}, &TForm1::Export1Click);
+    ExportWebPage1 = item(File1, "Export as &web page...", {}, &TForm1::ExportWebPage1Click);
     Printpreview1 = item(File1, "Print pre&view...", {}, &TForm1::Printpreview1Click);
     RestoreBackup1 = item(File1, "Restore from &backup...", {}, &TForm1::RestoreBackup1Click);
 
@@ -194,6 +195,7 @@ void TForm1::buildToolBar()
                           Recordinformation1,
                           Import1,
                           Export1,
+                          ExportWebPage1,
                           Printpreview1,
                           RestoreBackup1,
                           Recordinformation2,
