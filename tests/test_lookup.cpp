@@ -210,6 +210,15 @@ TEST_F(Lookup, ByBarcodeImageAndByDisc)
     use(0);
     EXPECT_EQ(app->Form2->Edit1->text(), "Night Ferry");
 
+    // Without a disc in a drive (as on a build machine), the reader says so and nothing is sent.
+    app->Form2->btnLookUpf2->click();
+    size_t sent = searches();
+    dialogs.clear();
+    window().btnReadDisc->click();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith("No audio CD could be read: ")) << dialogs.messages()[0].toStdString();
+    EXPECT_EQ(searches(), sent);
+
     // A text that is no table of contents is not sent.
     app->Form2->btnLookUpf2->click();
     window().ByBox->setCurrentIndex(window().ByBox->findText("Disc (table of contents)"));
