@@ -4,6 +4,7 @@
 // with a clock, printing the median in milliseconds (--time). The program
 // itself is measured from process start to the first paint of its grid
 // (--startup-probe) and over an idle period (--idle).
+#include "backups.h"
 #include "catalogue.h"
 #include "catalogue_file.h"
 #include "csv.h"
@@ -417,6 +418,86 @@ int CsvImport(const char* path)
     return 0;
 }
 
+// What a save's backup adds to the backups folder, beside the size of the
+// rows the save changes: the catalogue at path with 1999 loans changed (every
+// lent item returned, every other one lent), on a copy of it.
+int BackupGrowth(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const std::string copy = path + ".grown.fmd";
+    fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+    fs::copy_file(LoanJournal::PathFor(path), LoanJournal::PathFor(copy), fs::copy_options::overwrite_existing);
+    fs::remove_all(BackupFolderFor(copy));
+    CatalogueImage img = ReadCatalogueFile(copy);
+    Catalogue cat;
+    cat.Load(img.Header, std::move(img.Table));
+    cat.CountLent();
+    const Moment now{2026, 12, 11, 14, 5, 7};
+    LoanJournal journal([now] { return now; });
+    journal.Open(copy);
+    journal.Reconcile(cat);
+    // The first backup of the program's run: made as any other.
+    MakeBackup(copy, now, 5, BackupReason::Save, journal.PlanSave(copy));
+    auto folderBytes = [&] {
+        uintmax_t bytes = 0;
+        std::error_code ec;
+        // Hard links cost the folder nothing: only files of their own count.
+        for (const auto& e : fs::recursive_directory_iterator(BackupFolderFor(copy), ec))
+            if (e.is_regular_file() && e.hard_link_count() == 1)
+                bytes += e.file_size();
+        return bytes;
+    };
+    const uintmax_t before = folderBytes();
+    cat.AddObserver(&journal);
+    for (int k = 1; k <= cat.RecordCount(); ++k) {
+        TCD& r = *cat.Table.at(k);
+        if (IsLent(r))
+            cat.EndLoan(r, now);
+        else
+            cat.Lend(r, "Eva", now);
+    }
+    cat.RemoveObserver(&journal);
+    const LoanJournal::SavePlan plan = journal.PlanSave(copy);
+    WriteFileAtomically(copy + ".next", EncodeCatalogue(cat.Header, "Title", "Original title", cat.Table));
+    MakeBackup(copy, Moment{2026, 12, 11, 14, 6, 7}, 5, BackupReason::Save, plan);
+    fs::rename(copy + ".next", copy);
+    int64_t lastKey = 0;
+    {
+        SqliteDatabase db(LoanJournal::PathFor(copy), SqliteDatabase::Mode::ReadOnly);
+        SqliteStatement s = db.prepare("SELECT coalesce(max(id), 0) FROM loans");
+        s.step();
+        lastKey = s.integer(0);
+    }
+    journal.Commit(copy);
+    // The rows the save changed or added, as the journal holds them.
+    uintmax_t changed = 0;
+    {
+        SqliteDatabase db(LoanJournal::PathFor(copy), SqliteDatabase::Mode::ReadOnly);
+        SqliteStatement row =
+            db.prepare("SELECT 8 * 5 + length(primary_name) + length(secondary_name) + length(occupier) + "
+                       "coalesce(length(lent_at), 0) + length(lent_how) + coalesce(length(returned_at), 0) + "
+                       "coalesce(length(returned_how), 0) + coalesce(length(due_date), 0) FROM loans WHERE id = ?1");
+        for (int64_t key : plan.Keys) {
+            row.bind(1, key);
+            if (row.step())
+                changed += uintmax_t(row.integer(0));
+            row.reset();
+        }
+        SqliteStatement added = db.prepare(
+            "SELECT coalesce(sum(8 * 5 + length(primary_name) + length(secondary_name) + length(occupier) + "
+            "coalesce(length(lent_at), 0) + length(lent_how) + coalesce(length(returned_at), 0) + "
+            "coalesce(length(returned_how), 0) + coalesce(length(due_date), 0)), 0) FROM loans WHERE id > ?1");
+        added.bind(1, lastKey);
+        added.step();
+        changed += uintmax_t(added.integer(0));
+    }
+    std::printf("%ju %ju\n", folderBytes() - before, changed);
+    fs::remove_all(BackupFolderFor(copy));
+    fs::remove(copy);
+    fs::remove(LoanJournal::PathFor(copy));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -450,6 +531,8 @@ int main(int argc, char** argv)
         window.showMaximized();
         return application.exec();
     }
+    if (mode == "--backup-growth" && argc > 2)
+        return BackupGrowth(argv[2]);
     if (mode == "--history" && argc > 2)
         return History(argc, argv, argv[2]);
     if (mode == "--csv-import" && argc > 2)

@@ -33,16 +33,20 @@ if [ "$large" = 1 ]; then
     history+=("$("$bench" --history "$work/full.fmd" 2>/dev/null)")
   done
   save=$("$bench" --time journal-save "$work/full.fmd" 2>/dev/null)
-  python3 - "$save" "${history[@]}" <<'PY'
+  growth=$("$bench" --backup-growth "$work/full.fmd" 2>/dev/null)
+  python3 - "$save" "$growth" "${history[@]}" <<'PY'
 import sys
 save = float(sys.argv[1])
-runs = sorted((tuple(float(x) for x in r.split()[:3]) for r in sys.argv[2:]), key=lambda r: r[0])
+grown, changed = (int(x) for x in sys.argv[2].split())
+runs = sorted((tuple(float(x) for x in r.split()[:3]) for r in sys.argv[3:]), key=lambda r: r[0])
 ms, added, kept = runs[len(runs) // 2][0], max(r[1] for r in runs), max(r[2] for r in runs)
 rows = [
     ("Loan history (Ctrl+H) of 1 000 000 loans, to its table painted", f"{ms:.0f} ms", "≤ 100 ms", ms <= 100),
     ("  memory it adds while open", f"{added:.1f} MiB", "≤ 30 MiB", added <= 30),
     ("  memory still held once it closed", f"{kept:.1f} MiB", "", None),
     ("save: 1999 changed loans into 1 000 000", f"{save:.1f} ms", "≤ 30 ms", save <= 30),
+    ("  backups folder growth for that save", f"{grown / 1024:.0f} KiB ({grown / changed:.2f}× the {changed / 1024:.0f} KiB of rows changed)",
+     "≤ 2×", grown <= 2 * changed),
 ]
 print("| measure | measured | budget |\n|---|---|---|")
 failed = False

@@ -10,6 +10,7 @@
 #include "restore_window.h"
 #include "safe_file.h"
 #include "settings_dialog.h"
+#include "sqlite_db.h"
 #include "string_grid.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 
@@ -200,7 +202,8 @@ TEST_F(UndoRedo, OurMenuItemsTakeNoMnemonicOfAnotherItem)
     TForm1& m = main();
     const std::set<QAction*> ours{m.Import1,         m.Export1,       m.Printpreview1, m.RestoreBackup1, m.Find1,
                                   m.FindNext1,       m.FindPrevious1, m.Undo1,         m.Redo1,          m.LoanHistory1,
-                                  m.ExportDueDates1, m.Overdueitems1, m.Overdueitems2};
+                                  m.ExportDueDates1, m.Overdueitems1, m.Overdueitems2, m.ChangeDueDate1, m.Borrowers1,
+                                  m.LookUp1,         m.ExportWebPage1};
     auto mnemonic = [](QAction* a) {
         const QString text = a->text();
         const qsizetype amp = text.indexOf('&');
@@ -434,4 +437,146 @@ TEST_F(Backups, AFailedSaveLeavesTheBackupsAsTheyWereAndFewerToKeepPrunesAtOnce)
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0], listed[3]);  // the newest two stay
     EXPECT_EQ(kept[1], listed[4]);
+}
+
+// A save that writes the journal in place keeps only the rows it changes;
+// each backup's journal is rebuilt exactly as it was, new loans, returns,
+// due dates and undone rents taken back.
+TEST_F(Backups, KeepOnlyTheJournalRowsASaveChangesAndRebuildEachExactly)
+{
+    // Every loan row of a journal file, in key order.
+    auto rows = [](const std::string& path) {
+        SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
+        SqliteStatement s = db.prepare("SELECT * FROM loans ORDER BY id");
+        std::vector<std::string> out;
+        while (s.step()) {
+            std::string row;
+            for (int c = 0; c < 11; ++c)
+                row += (s.isNull(c) ? std::string("NULL") : s.text(c)) + "|";
+            out.push_back(row);
+        }
+        return out;
+    };
+    auto rent = [&](int row, const char* who) {
+        activateMain();
+        select(row);
+        main().Rent1->trigger();
+        app->Form3->ComboBox1->setEditText(who);
+        app->Form3->btnOKf3->click();
+    };
+    auto giveBack = [&](int row) {
+        activateMain();
+        select(row);
+        dialogs.answers.push_back(MsgAnswer::Yes);
+        main().Revert1->trigger();
+    };
+    const std::string journal = LoanJournal::PathFor(file("films.fmd"));
+    std::map<int, std::vector<std::string>> before;  // the journal before the save of each minute
+    auto save = [&] {
+        advance(1);
+        before[clock.moment.Minute] = std::filesystem::exists(journal) ? rows(journal) : std::vector<std::string>{};
+        activateMain();
+        main().Save1->trigger();
+        ASSERT_FALSE(app->cat.Modified);
+    };
+    rent(2, "Ann");
+    save();  // the journal is made
+    rent(3, "Bob");
+    save();  // a new row
+    giveBack(2);
+    save();  // a row changed
+    rent(2, "Cy");
+    save();
+    main().Undo1->trigger();  // Cy's rent, saved, taken out again
+    save();
+    // A due date alone leaves the catalogue file as it was: this save makes
+    // no backup of its own, and the newest one keeps its journal change.
+    app->journal.SetDueDate(*app->journal.OpenLoanOf(*app->cat.Table.at(3)), PackMoment({2026, 12, 30, 0, 0, 0}));
+    app->cat.Modified = true;
+    save();
+
+    const auto kept = ListBackups(file("films.fmd"));
+    ASSERT_EQ(kept.size(), 5u);
+    for (size_t i = 1; i < kept.size(); ++i) {
+        EXPECT_FALSE(std::filesystem::exists(LoanJournal::PathFor(kept[i].Path))) << i;
+        ASSERT_TRUE(std::filesystem::exists(BackupChangesPath(kept[i].Path))) << i;
+        EXPECT_TRUE(CheckBackup(kept[i].Path).JournalProblem.empty()) << CheckBackup(kept[i].Path).JournalProblem;
+    }
+    // Newest first, each rebuilt from today's journal and the ones after it.
+    for (size_t i = kept.size(); i-- > 1;) {
+        BuildBackupJournal(file("films.fmd"), kept[i].Path);
+        EXPECT_EQ(rows(LoanJournal::PathFor(kept[i].Path)), before.at(kept[i].When.Minute)) << "backup " << i;
+        EXPECT_FALSE(std::filesystem::exists(BackupChangesPath(kept[i].Path)));
+    }
+
+    // Restored, the backup of the third save (Ann's return) brings back its
+    // loans: Casablanca's, Ann's and Bob's out.
+    const auto third = std::find_if(kept.begin(), kept.end(), [&](const Backup& b) {
+        return b.When.Minute == std::next(before.begin(), 2)->first;
+    });
+    ASSERT_NE(third, kept.end());
+    main().RestoreBackup(third->Path);
+    ASSERT_EQ(app->journal.OpenLoans().size(), 3u);
+    EXPECT_EQ(app->journal.OpenLoans()[1].Occupier, "Ann");
+}
+
+// A journal replaced behind the program's back no longer leads back to the
+// backups' loans: they say so, and a restore keeps today's journal.
+TEST_F(Backups, AReplacedJournalIsSaidAndTodaysLoansStay)
+{
+    advance(1);
+    main().Save1->trigger();
+    activateMain();
+    select(2);
+    main().Rent1->trigger();
+    app->Form3->ComboBox1->setEditText("Ann");
+    app->Form3->btnOKf3->click();
+    advance(1);
+    activateMain();
+    main().Save1->trigger();
+    const auto kept = ListBackups(file("films.fmd"));
+    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_TRUE(std::filesystem::exists(BackupChangesPath(kept[1].Path)));
+    // Another program writes a new file in its place.
+    const std::string journal = LoanJournal::PathFor(file("films.fmd"));
+    CopyFileAtomically(journal, journal + ".copy");
+    std::filesystem::rename(journal + ".copy", journal);
+    const std::string problem = CheckBackup(kept[1].Path).JournalProblem;
+    EXPECT_NE(problem.find("was replaced since the backup was made"), std::string::npos) << problem;
+    dialogs.clear();
+    main().RestoreBackup(kept[1].Path);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains("keeps today's loan history")) << dialogs.messages()[0].toStdString();
+    // The restored catalogue has Alien back home; Ann's loan stays in today's history, ended.
+    EXPECT_EQ(app->journal.OpenLoans().size(), 1u);
+    EXPECT_EQ(app->journal.LoansOf(2).size(), 1u);
+}
+
+// When the journal cannot be written, the backup made for that save keeps
+// the journal whole, as it still is, since its changes never came.
+TEST_F(Backups, ASaveWhoseJournalFailedKeepsItsBackupsJournalWhole)
+{
+    advance(1);
+    main().Save1->trigger();
+    activateMain();
+    select(2);
+    main().Rent1->trigger();
+    app->Form3->ComboBox1->setEditText("Ann");
+    app->Form3->btnOKf3->click();
+    const std::string journal = LoanJournal::PathFor(file("films.fmd"));
+    const std::string was = ReadBytes(journal);
+    {
+        // Another program holds the journal's write lock: reading goes on.
+        SqliteDatabase other(journal, SqliteDatabase::Mode::ReadWrite);
+        other.exec("BEGIN IMMEDIATE");
+        advance(1);
+        activateMain();
+        main().Save1->trigger();
+        other.exec("ROLLBACK");
+    }
+    EXPECT_TRUE(app->cat.Modified);
+    const auto kept = ListBackups(file("films.fmd"));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(BackupChangesPath(kept[1].Path)));
+    EXPECT_EQ(ReadBytes(LoanJournal::PathFor(kept[1].Path)), was);
 }

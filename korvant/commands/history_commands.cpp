@@ -75,6 +75,16 @@ void TForm1::RestoreBackup(const std::string& path, RestoreJournal journal)
     // Read whole first: a backup that cannot be read changes nothing.
     CatalogueImage img = ReadCatalogueFile(path);
     std::string journalProblem;
+    // A backup that keeps only the changes of its save gets its whole
+    // journal now, from today's and the later backups'.
+    if (journal == RestoreJournal::FromBackup) {
+        try {
+            BuildBackupJournal(cat.DatabasePath, path);
+        } catch (const std::exception& e) {
+            journalProblem = e.what();
+            journal = RestoreJournal::KeepToday;
+        }
+    }
     {
         UndoHistory::Step step(app.history, "Restore from Backup");
         app.history.ReplaceContents(img.Header, std::move(img.Table), [&] {
@@ -106,7 +116,8 @@ std::string TForm1::KeepBackup(WriteMode mode, std::string& failure)
     const auto& cat = app.cat;
     try {
         std::string made = MakeBackup(cat.DatabasePath, app.svc.clock.now(), app.settings.BackupsToKeep,
-                                      mode == WriteMode::Autosave ? BackupReason::Autosave : BackupReason::Save);
+                                      mode == WriteMode::Autosave ? BackupReason::Autosave : BackupReason::Save,
+                                      app.journal.PlanSave(cat.DatabasePath));
         backupFailing_ = false;
         return made;
     } catch (const FileError& e) {

@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "loan_journal.h"
 #include "safe_file.h"
+#include "sqlite_db.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -94,7 +95,168 @@ bool SameFile(const std::string& a, const std::string& b)
     }
 }
 
+// "device:inode" of a file: which journal file a backup's changes were taken from.
+std::string Identity(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+// The rows of the journal that the save will change, as they are now, and
+// the key of its last row: all it takes to go back from after the save.
+void WriteChanges(const std::string& journal, const std::vector<int64_t>& keys, const std::string& to)
+{
+    const std::string temp = TemporaryNameBeside(to);
+    try {
+        {
+            SqliteDatabase db(temp, SqliteDatabase::Mode::Create, "the backup's loan changes");
+            db.prepare("ATTACH ?1 AS live").bind(1, journal).run();
+            db.exec("BEGIN");
+            db.exec("CREATE TABLE loans AS SELECT * FROM live.loans WHERE 0;"
+                    "CREATE TABLE kept (journal TEXT NOT NULL, last_key INTEGER NOT NULL)");
+            db.prepare("INSERT INTO kept SELECT ?1, coalesce(max(id), 0) FROM live.loans")
+                .bind(1, Identity(journal))
+                .run();
+            SqliteStatement row = db.prepare("INSERT INTO loans SELECT * FROM live.loans WHERE id = ?1");
+            for (int64_t key : keys)
+                row.bind(1, key).run();
+            db.exec("COMMIT");
+            db.exec("DETACH live");
+        }
+        if (::rename(temp.c_str(), to.c_str()) != 0)
+            throw FileError(SystemReason(errno));
+    } catch (...) {
+        ::unlink(temp.c_str());
+        ::unlink((temp + "-journal").c_str());
+        throw;
+    }
+}
+
+// A save that makes no backup of its own (its catalogue file is the one the
+// newest backup holds, or an autosave within the hour) still changes the
+// journal: the newest backup keeps those rows too, where it has none of
+// them yet, so that its changes still lead back from today's journal.
+void AddChanges(const std::string& journal, const std::vector<int64_t>& keys, const std::string& changes)
+{
+    SqliteDatabase db(changes, SqliteDatabase::Mode::ReadWrite, "the backup's loan changes");
+    db.prepare("ATTACH ?1 AS live").bind(1, journal).run();
+    SqliteStatement kept = db.prepare("SELECT journal FROM kept");
+    if (!kept.step() || kept.text(0) != Identity(journal))
+        return;  // taken from another journal: a restore says so
+    db.exec("BEGIN");
+    // Rows added after the backup go at its restore anyway.
+    SqliteStatement row = db.prepare("INSERT INTO loans SELECT * FROM live.loans WHERE id = ?1 "
+                                     "AND id <= (SELECT last_key FROM kept) "
+                                     "AND NOT EXISTS (SELECT 1 FROM loans WHERE id = ?1)");
+    for (int64_t key : keys)
+        row.bind(1, key).run();
+    db.exec("COMMIT");
+}
+
+// The journal a backup's changes lead back from, and the changes to take
+// back from it, newest first: the whole copy of the next backup that has
+// one, or today's journal.
+struct Chain {
+    std::string base;
+    std::vector<std::string> changes;
+};
+Chain ChainOf(const std::string& cataloguePath, const std::string& backupPath)
+{
+    const auto all = ListBackups(cataloguePath);
+    size_t i = 0;
+    while (i < all.size() && all[i].Path != backupPath)
+        ++i;
+    Chain chain;
+    std::string identity;
+    std::error_code ec;
+    for (size_t j = i; j < all.size(); ++j) {
+        if (j > i && fs::exists(LoanJournal::PathFor(all[j].Path), ec)) {
+            chain.base = LoanJournal::PathFor(all[j].Path);
+            std::reverse(chain.changes.begin(), chain.changes.end());
+            return chain;
+        }
+        const std::string changes = BackupChangesPath(all[j].Path);
+        if (!fs::exists(changes, ec))
+            throw JournalError("The loan journal of the backup " + backupPath +
+                               " cannot be rebuilt: a later backup keeps no loan journal");
+        SqliteDatabase db(changes, SqliteDatabase::Mode::ReadOnly, "the backup's loan changes");
+        SqliteStatement kept = db.prepare("SELECT journal FROM kept");
+        const std::string from = kept.step() ? kept.text(0) : std::string();
+        if (identity.empty())
+            identity = from;
+        if (from.empty() || from != identity)
+            throw JournalError("The loan journal of the backup " + backupPath +
+                               " cannot be rebuilt: the later backups were taken from another journal");
+        chain.changes.push_back(changes);
+    }
+    chain.base = LoanJournal::PathFor(cataloguePath);
+    if (Identity(chain.base) != identity)
+        throw JournalError("The loan journal of the backup " + backupPath + " cannot be rebuilt: " + chain.base +
+                           " was replaced since the backup was made");
+    std::reverse(chain.changes.begin(), chain.changes.end());
+    return chain;
+}
+
+// "films.fmd.backups/films ... .fmd" belongs to "films.fmd".
+std::string CatalogueOfBackup(const std::string& backupPath)
+{
+    std::string folder = fs::path(backupPath).parent_path().string();
+    const std::string suffix = ".backups";
+    if (folder.size() > suffix.size() && folder.compare(folder.size() - suffix.size(), suffix.size(), suffix) == 0)
+        folder.resize(folder.size() - suffix.size());
+    return folder;
+}
+
 }  // namespace
+
+std::string BackupChangesPath(const std::string& backupPath)
+{
+    return LoanJournal::PathFor(backupPath) + "-changes";
+}
+
+void BuildBackupJournal(const std::string& cataloguePath, const std::string& backupPath)
+{
+    std::error_code ec;
+    if (!fs::exists(BackupChangesPath(backupPath), ec) || fs::exists(LoanJournal::PathFor(backupPath), ec))
+        return;
+    const Chain chain = ChainOf(cataloguePath, backupPath);
+    const std::string target = LoanJournal::PathFor(backupPath);
+    const std::string temp = TemporaryNameBeside(target);
+    try {
+        {
+            SqliteDatabase(chain.base, SqliteDatabase::Mode::ReadOnly).copyTo(temp);
+            SqliteDatabase db(temp, SqliteDatabase::Mode::ReadWrite);
+            // Newest first, each save taken back: its new rows out, its
+            // changed rows as they were.
+            for (const std::string& changes : chain.changes) {
+                db.prepare("ATTACH ?1 AS saved").bind(1, changes).run();
+                db.exec("BEGIN;"
+                        "DELETE FROM loans WHERE id > (SELECT last_key FROM saved.kept);"
+                        "INSERT OR REPLACE INTO loans SELECT * FROM saved.loans;"
+                        "COMMIT");
+                db.exec("DETACH saved");
+            }
+        }
+        if (::rename(temp.c_str(), target.c_str()) != 0)
+            throw JournalError("Cannot rebuild the loan journal " + target + ": " + SystemReason(errno));
+    } catch (...) {
+        ::unlink(temp.c_str());
+        ::unlink((temp + "-journal").c_str());
+        throw;
+    }
+    fs::remove(BackupChangesPath(backupPath), ec);
+}
+
+void KeepWholeJournal(const std::string& cataloguePath, const std::string& backupPath)
+{
+    std::error_code ec;
+    if (!fs::exists(BackupChangesPath(backupPath), ec))
+        return;
+    CopyFileAtomically(LoanJournal::PathFor(cataloguePath), LoanJournal::PathFor(backupPath));
+    fs::remove(BackupChangesPath(backupPath), ec);
+}
 
 std::string BackupFolderFor(const std::string& cataloguePath)
 {
@@ -125,16 +287,33 @@ std::vector<Backup> ListBackups(const std::string& cataloguePath)
     return out;
 }
 
-std::string MakeBackup(const std::string& cataloguePath, const Moment& now, int keep, BackupReason reason)
+std::string MakeBackup(const std::string& cataloguePath, const Moment& now, int keep, BackupReason reason,
+                       const LoanJournal::SavePlan& plan)
 {
     std::error_code ec;
     if (keep <= 0 || !fs::is_regular_file(cataloguePath, ec))
         return {};
     const auto existing = ListBackups(cataloguePath);
-    if (!existing.empty() && SameFile(existing.back().Path, cataloguePath))
+    if (!existing.empty() &&
+        (SameFile(existing.back().Path, cataloguePath) ||
+         (reason == BackupReason::Autosave && Seconds(now) - Seconds(existing.back().When) < 3600))) {
+        const std::string journal = LoanJournal::PathFor(cataloguePath);
+        const std::string changes = BackupChangesPath(existing.back().Path);
+        if (plan.InPlace && fs::exists(changes, ec)) {
+            try {
+                AddChanges(journal, plan.Keys, changes);
+            } catch (const JournalError& e) {
+                // The newest backup can no longer be rebuilt from today's journal: it keeps it whole.
+                try {
+                    CopyFileAtomically(journal, LoanJournal::PathFor(existing.back().Path));
+                    fs::remove(changes, ec);
+                } catch (const FileError&) {
+                    Fail("of " + journal, e.what());
+                }
+            }
+        }
         return {};
-    if (reason == BackupReason::Autosave && !existing.empty() && Seconds(now) - Seconds(existing.back().When) < 3600)
-        return {};
+    }
     const std::string folder = BackupFolderFor(cataloguePath);
     fs::create_directories(folder, ec);
     if (ec)
@@ -151,15 +330,25 @@ std::string MakeBackup(const std::string& cataloguePath, const Moment& now, int 
         path = base + (sequence == 1 ? std::string() : "-" + std::to_string(sequence)) + ".fmd";
         ++sequence;
     } while (fs::exists(path, ec) || fs::exists(LoanJournal::PathFor(path), ec) ||
-             fs::exists(CoverStore::FolderFor(path), ec));
+             fs::exists(BackupChangesPath(path), ec) || fs::exists(CoverStore::FolderFor(path), ec));
     // The journal first: a backup is listed by its catalogue file, so one
     // that fails half-way is never offered. SQLite's rollback file is never
     // kept: the journal is whole between saves.
     const std::string journal = LoanJournal::PathFor(cataloguePath);
     if (fs::is_regular_file(journal, ec)) {
         try {
-            CopyFileAtomically(journal, LoanJournal::PathFor(path));
-        } catch (const FileError& e) {
+            bool changesKept = false;
+            if (plan.InPlace) {
+                // A journal SQLite cannot read now is copied as it is.
+                try {
+                    WriteChanges(journal, plan.Keys, BackupChangesPath(path));
+                    changesKept = true;
+                } catch (const JournalError&) {
+                }
+            }
+            if (!changesKept)
+                CopyFileAtomically(journal, LoanJournal::PathFor(path));
+        } catch (const std::exception& e) {
             fs::remove(folder, ec);
             Fail("of " + journal, e.what());
         }
@@ -193,6 +382,7 @@ void DiscardBackup(const std::string& backupPath)
     std::error_code ec;
     fs::remove(backupPath, ec);
     fs::remove(LoanJournal::PathFor(backupPath), ec);
+    fs::remove(BackupChangesPath(backupPath), ec);
     fs::remove_all(CoverStore::FolderFor(backupPath), ec);
     // The folder too, when this was all it held (remove takes only an empty one).
     fs::remove(fs::path(backupPath).parent_path(), ec);
@@ -222,7 +412,11 @@ BackupContents CheckBackup(const std::string& backupPath)
         return out;
     }
     try {
-        LoanJournal::Check(LoanJournal::PathFor(backupPath));
+        std::error_code ec;
+        if (!fs::exists(LoanJournal::PathFor(backupPath), ec) && fs::exists(BackupChangesPath(backupPath), ec))
+            ChainOf(CatalogueOfBackup(backupPath), backupPath);
+        else
+            LoanJournal::Check(LoanJournal::PathFor(backupPath));
     } catch (const JournalError& e) {
         out.JournalProblem = e.what();
     }

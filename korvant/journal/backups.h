@@ -1,8 +1,17 @@
 #pragma once
 // Backups of a catalogue: before a save replaces the file, the file being
-// replaced is kept, with its loan journal, in a folder beside it
-// ("films.fmd.backups/films 2026-12-12 15.30.07.fmd" and ".fmd.loans"),
-// named by the moment of the save. The newest few are kept.
+// replaced is kept, with its loan journal and covers, in a folder beside it
+// ("films.fmd.backups/films 2026-12-12 15.30.07.fmd"), named by the moment of
+// the save. The newest few are kept.
+//
+// The journal of a backup is kept in one of two ways. A save that writes the
+// journal in place changes few rows of it and only adds rows after the last
+// one, so the backup keeps those rows as they were and the last row's key
+// (".fmd.loans-changes"): the journal as it was is today's with the changes
+// of this save and every later one taken back. A save that replaces the
+// journal (the first backup, Save As, a restore) keeps a whole copy
+// (".fmd.loans"). A restore builds the whole journal when it is needed.
+#include "loan_journal.h"
 #include "packed_time.h"
 
 #include <optional>
@@ -34,7 +43,22 @@ enum class BackupReason { Save, Autosave };
 // the newest backup holds this file already, or an autosave within the hour.
 // Throws FileError naming the real cause; a failed backup leaves nothing
 // behind, and the file at cataloguePath is left as it was in any case.
-std::string MakeBackup(const std::string& cataloguePath, const Moment& now, int keep, BackupReason reason);
+std::string MakeBackup(const std::string& cataloguePath, const Moment& now, int keep, BackupReason reason,
+                       const LoanJournal::SavePlan& journal = {});
+
+// The file a backup keeps the changed rows of its journal in.
+std::string BackupChangesPath(const std::string& backupPath);
+
+// Makes the whole journal of a backup that keeps only changes, at
+// LoanJournal::PathFor(backupPath), from today's journal and the changes of
+// the backups after it. Nothing to do for a backup with a whole journal or
+// none. Throws JournalError when the changes no longer lead back to it (the
+// catalogue's journal was replaced or changed by something else).
+void BuildBackupJournal(const std::string& cataloguePath, const std::string& backupPath);
+
+// The save a backup was made for did not write the journal: what it would
+// have changed is still as it was, so the backup keeps a whole copy instead.
+void KeepWholeJournal(const std::string& cataloguePath, const std::string& backupPath);
 
 // Takes a backup out again, with its journal (the save it was made for failed).
 void DiscardBackup(const std::string& backupPath);

@@ -231,6 +231,21 @@ void LoanJournal::write(SqliteDatabase& db)
     ++generation_;
 }
 
+LoanJournal::SavePlan LoanJournal::PlanSave(const std::string& cataloguePath) const
+{
+    SavePlan plan;
+    if (status_ != Status::Ready || PathFor(cataloguePath) != path_ || replaceFile_ || readFrom_ != path_ ||
+        !Exists(path_, path_))
+        return plan;
+    plan.InPlace = true;
+    // A file replaced since it was read gets every open loan written again.
+    const bool all = !(FileIdentity::Of(path_) == file_);
+    for (const Entry& e : entries_)
+        if (e.loan.Key != 0 && (all || e.dirty || e.deleted))
+            plan.Keys.push_back(e.loan.Key);
+    return plan;
+}
+
 void LoanJournal::Commit(const std::string& cataloguePath)
 {
     const std::string target = PathFor(cataloguePath);

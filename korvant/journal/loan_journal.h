@@ -120,6 +120,14 @@ public:
     void Commit(const std::string& cataloguePath);
 
     bool HasPending() const;
+    // What the next Commit into the journal of cataloguePath does to the file
+    // there: writes in place, where only the rows with these keys change (or
+    // go) and new rows come after every row there is; or replaces it whole.
+    struct SavePlan {
+        bool InPlace = false;
+        std::vector<int64_t> Keys;
+    };
+    SavePlan PlanSave(const std::string& cataloguePath) const;
     // Every open loan, and every loan changed since the last save.
     const std::vector<Entry>& Entries() const { return entries_; }
     // What the next save writes, in the order it would be written.

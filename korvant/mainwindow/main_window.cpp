@@ -680,9 +680,10 @@ bool TForm1::WriteCatalogue(WriteMode mode)
                 return false;
             }
         }();
+    std::string backup;
     if (!fileCurrent) {
         std::string backupFailure;
-        const std::string backup = KeepBackup(mode, backupFailure);
+        backup = KeepBackup(mode, backupFailure);
         try {
             // A failing write throws here: Modified and LastUsed stay as they were.
             cat.Disk = WriteFileAtomically(cat.DatabasePath, bytes);
@@ -728,6 +729,10 @@ bool TForm1::WriteCatalogue(WriteMode mode)
             FileError(std::string(e.what()) + ". The catalogue itself was saved; the covers not written are kept "
                                               "until a save succeeds"));
     }
+    // The backup of this save cannot count on the journal's changes: it
+    // keeps the journal whole, as it still is.
+    if (journalFailure && !backup.empty())
+        app.reporter.run([&] { KeepWholeJournal(cat.DatabasePath, backup); });
     journalRetry_ = (journalFailure && app.journal.HasPending()) || coverFailure;
     if (journalRetry_)
         cat.Modified = true;
