@@ -233,6 +233,17 @@ TEST_F(UndoRedo, OurMenuItemsTakeNoMnemonicOfAnotherItem)
 class Backups : public UndoRedo {
 protected:
     void advance(int minutes) { clock.moment.Minute += minutes; }
+    // A save that makes the journal, then a loan not saved yet.
+    void saveThenLendAlienToAnn()
+    {
+        advance(1);
+        main().Save1->trigger();
+        activateMain();
+        select(2);
+        main().Rent1->trigger();
+        app->Form3->ComboBox1->setEditText("Ann");
+        app->Form3->btnOKf3->click();
+    }
     RestoreWindow& restore() { return *app->Restore; }
 };
 
@@ -524,13 +535,7 @@ TEST_F(Backups, KeepOnlyTheJournalRowsASaveChangesAndRebuildEachExactly)
 // backups' loans: they say so, and a restore keeps today's journal.
 TEST_F(Backups, AReplacedJournalIsSaidAndTodaysLoansStay)
 {
-    advance(1);
-    main().Save1->trigger();
-    activateMain();
-    select(2);
-    main().Rent1->trigger();
-    app->Form3->ComboBox1->setEditText("Ann");
-    app->Form3->btnOKf3->click();
+    saveThenLendAlienToAnn();
     advance(1);
     activateMain();
     main().Save1->trigger();
@@ -556,13 +561,7 @@ TEST_F(Backups, AReplacedJournalIsSaidAndTodaysLoansStay)
 // the journal whole, as it still is, since its changes never came.
 TEST_F(Backups, ASaveWhoseJournalFailedKeepsItsBackupsJournalWhole)
 {
-    advance(1);
-    main().Save1->trigger();
-    activateMain();
-    select(2);
-    main().Rent1->trigger();
-    app->Form3->ComboBox1->setEditText("Ann");
-    app->Form3->btnOKf3->click();
+    saveThenLendAlienToAnn();
     const std::string journal = LoanJournal::PathFor(file("films.fmd"));
     const std::string was = ReadBytes(journal);
     {
