@@ -385,3 +385,23 @@ TEST(IdConversion, Table)
     for (const auto& c : cases)
         EXPECT_EQ(ConvertId(c.text), c.id) << '"' << c.text << '"';
 }
+
+// A typed ID names no record, one, or every record that has it (a file may
+// hold an ID twice), in table order; a text that is no ID names nothing.
+TEST(CatalogueOperations, RecordsWithATypedId)
+{
+    Catalogue cat = Holding({Rec(4, "Alien"), Rec(7, "Brazil"), Rec(4, "Cello")});
+    auto names = [&](std::string_view typed) -> std::optional<std::vector<std::string>> {
+        const auto records = RecordsWithTypedId(cat, typed);
+        if (!records)
+            return std::nullopt;
+        std::vector<std::string> out;
+        for (const TCD* r : *records)
+            out.push_back(r->PrimaryName);
+        return out;
+    };
+    EXPECT_EQ(names("7"), std::vector<std::string>{"Brazil"});
+    EXPECT_EQ(names(" $4"), (std::vector<std::string>{"Alien", "Cello"}));
+    EXPECT_EQ(names("5"), std::vector<std::string>{});
+    EXPECT_EQ(names("seven"), std::nullopt);
+}

@@ -291,6 +291,16 @@ void Catalogue::Replace(const CatalogueHeader& header, RecordTable&& table)
 
 // ---- helpers ---------------------------------------------------------------
 
+std::optional<std::vector<TCD*>> RecordsWithTypedId(Catalogue& catalogue, std::string_view typed)
+{
+    const auto id = ConvertId(typed);
+    if (!id)
+        return std::nullopt;
+    std::vector<TCD*> found;
+    catalogue.ForEachWithId(*id, [&](TCD& r) { found.push_back(&r); });
+    return found;
+}
+
 std::optional<int32_t> ConvertId(std::string_view s)
 {
     size_t i = 0;

@@ -164,6 +164,10 @@ private:
 // after the digits. nullopt for anything else, the empty text included.
 std::optional<int32_t> ConvertId(std::string_view text);
 
+// The records a typed ID names, in table order: nullopt when the text is no
+// ID at all, none when no record has it.
+std::optional<std::vector<TCD*>> RecordsWithTypedId(Catalogue& catalogue, std::string_view typed);
+
 // The last component of a path: name and extension, no folder.
 std::string FileNamePart(const std::string& path);
 // The folder of a path with its trailing separator.

@@ -23,9 +23,7 @@ void TForm1::InsertItem1Click()
         return;
     auto& cat = app.cat;
     if (cat.Header.RowCount == kMaxRowCount) {
-        app.svc.dialogs.notify(
-            this, "Database " + KorvantApp::pathText(cat.DatabaseName) + " is full. Please create new database",
-            kProgramCaption, MsgIcon::Stop);
+        app.sayCatalogueFull(this);
         return;
     }
     app.Form2->OpenForAdd(TitleLabel(1), TitleLabel(2));

@@ -168,9 +168,7 @@ void TForm2::btnOKf2Click()
         const bool fillsPlaceholder = cat.HoldsOnlyThePlaceholder();
         const auto row = cat.AddRecord(*primary, *secondary, MediaTypeIndex());
         if (!row) {
-            app.svc.dialogs.notify(
-                this, "Database " + KorvantApp::pathText(cat.DatabaseName) + " is full. Please create new database",
-                kProgramCaption, MsgIcon::Stop);
+            app.sayCatalogueFull(this);
             return;
         }
         if (!fillsPlaceholder)

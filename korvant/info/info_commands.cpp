@@ -3,6 +3,7 @@
 #include "korvant_app.h"
 #include "lending_figures.h"
 #include "loan_pages.h"
+#include "loan_texts.h"
 #include "main_window.h"
 #include "properties_window.h"
 #include "record_info_window.h"
@@ -34,7 +35,7 @@ void TForm1::ToolButton19Click()
     });
     if (cat.ForEachWithId(*id, [](const TCD&) {}) > 0) {
         if (app.journal.status() == LoanJournal::Status::Off)
-            w.ShowHistory({}, QStringLiteral("The loan journal of this catalogue cannot be read."));
+            w.ShowHistory({}, kJournalUnreadableText);
         else
             w.ShowHistory(app.journal.LoansOf(*id));
     }
@@ -68,7 +69,7 @@ void TForm1::Properties1Click()
     f.Records = StringGrid1->RowCount() - 1;
     f.Lent = cat.LentCount;
     if (app.journal.status() == LoanJournal::Status::Off)
-        app.Form9->ShowLendingUnavailable(QStringLiteral("The loan journal of this catalogue cannot be read."));
+        app.Form9->ShowLendingUnavailable(kJournalUnreadableText);
     else
         app.Form9->ShowLending(
             FiguresOf(LoanPages(app.journal, app.svc.clock.now()).Totals(), cat, app.svc.clock.now()));

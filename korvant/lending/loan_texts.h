@@ -23,4 +23,10 @@ LoanTexts TextsOf(const KorvantApp& app, const Loan& loan);
 // A packed date as "3. December 2026".
 QString DateText(const KorvantApp& app, int32_t packed);
 
+// What the rent and return dialogs say of a typed ID.
+inline const QString kIdNotUsedText = QStringLiteral("No enter ID for CD or ID is not used");
+inline const QString kIdInvalidText = QStringLiteral("Invalid format ID for CD");
+// Why a command that needs the loan journal does nothing.
+inline const QString kJournalUnreadableText = QStringLiteral("The loan journal of this catalogue cannot be read.");
+
 }  // namespace skelvora

@@ -104,8 +104,7 @@ void TForm1::LoanHistory1Click()
     if (!app.MainWindowActive)
         return;
     if (app.journal.status() == LoanJournal::Status::Off) {
-        app.svc.dialogs.notify(this, QStringLiteral("The loan journal of this catalogue cannot be read."),
-                               QStringLiteral("Loan history"), MsgIcon::Information);
+        app.svc.dialogs.notify(this, kJournalUnreadableText, QStringLiteral("Loan history"), MsgIcon::Information);
         return;
     }
     app.LoanHistory->ShowLoans();
@@ -114,8 +113,7 @@ void TForm1::LoanHistory1Click()
 void TForm1::ExportDueDates1Click()
 {
     if (app.journal.status() != LoanJournal::Status::Ready) {
-        app.svc.dialogs.notify(this, QStringLiteral("The loan journal of this catalogue cannot be read."),
-                               QStringLiteral("Export due dates"), MsgIcon::Information);
+        app.svc.dialogs.notify(this, kJournalUnreadableText, QStringLiteral("Export due dates"), MsgIcon::Information);
         return;
     }
     std::vector<DueItem> items;

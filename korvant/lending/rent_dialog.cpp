@@ -1,5 +1,6 @@
 #include "rent_dialog.h"
 #include "korvant_app.h"
+#include "loan_texts.h"
 #include "main_window.h"
 #include "occupier_field.h"
 #include "occupier_file.h"
@@ -275,16 +276,14 @@ void TForm3::btnOKf3Click()
         // The record may have been lent meanwhile (an undo, a rent by ID).
         if (cat.DatabaseOpen && cat.Shows(target_) && !lend(*target_))
             dialogs.notify(this, QStringLiteral("CD is rent"), QStringLiteral("Rent CD"), MsgIcon::Stop);
-    } else if (auto id = ConvertId(Edit1->text().toStdString())) {
-        const int found = cat.ForEachWithId(*id, [&](TCD& r) {
-            if (!lend(r))
+    } else if (const auto records = RecordsWithTypedId(cat, Edit1->text().toStdString())) {
+        for (TCD* r : *records)
+            if (!lend(*r))
                 dialogs.notify(this, QStringLiteral("CD is rent"), QStringLiteral("Rent CD"), MsgIcon::Stop);
-        });
-        if (found == 0)
-            dialogs.notify(this, QStringLiteral("No enter ID for CD or ID is not used"), QStringLiteral("Rent CD"),
-                           MsgIcon::Stop);
+        if (records->empty())
+            dialogs.notify(this, kIdNotUsedText, QStringLiteral("Rent CD"), MsgIcon::Stop);
     } else {
-        dialogs.notify(this, QStringLiteral("Invalid format ID for CD"), QStringLiteral("Rent CD"), MsgIcon::Stop);
+        dialogs.notify(this, kIdInvalidText, QStringLiteral("Rent CD"), MsgIcon::Stop);
     }
     finish();
     if (PrintSlipBox->isChecked())

@@ -1,5 +1,6 @@
 #include "return_dialog.h"
 #include "korvant_app.h"
+#include "loan_texts.h"
 #include "main_window.h"
 
 #include <QGridLayout>
@@ -49,21 +50,20 @@ void TForm10::btnOKf10Click()
 {
     auto& cat = app.cat;
     auto& dialogs = app.svc.dialogs;
-    if (auto id = ConvertId(Edit1->text().toStdString())) {
+    if (const auto records = RecordsWithTypedId(cat, Edit1->text().toStdString())) {
         UndoHistory::Step step(app.history, "Return");
-        const int found = cat.ForEachWithId(*id, [&](TCD& r) {
-            if (IsLent(r)) {
-                cat.EndLoan(r, app.svc.clock.now());
-            } else {
+        for (TCD* r : *records) {
+            if (IsLent(*r))
+                cat.EndLoan(*r, app.svc.clock.now());
+            else
                 dialogs.notify(this, QStringLiteral("Film is no lent"), QStringLiteral("Revert film"),
                                MsgIcon::Information);
-            }
-        });
-        if (found == 0)
-            dialogs.notify(this, QStringLiteral("No enter ID for CD or ID is not used"), QStringLiteral("Revert film"),
-                           MsgIcon::Stop);
+        }
+        if (records->empty())
+            dialogs.notify(this, kIdNotUsedText, QStringLiteral("Revert film"), MsgIcon::Stop);
     } else {
-        dialogs.notify(this, QStringLiteral("Invalid format ID for CD"), QStringLiteral("Rent film"), MsgIcon::Stop);
+        // The return dialog's own caption for this one, as it always was.
+        dialogs.notify(this, kIdInvalidText, QStringLiteral("Rent film"), MsgIcon::Stop);
     }
     app.Form1->RefreshGrid();
     Edit1->clear();

@@ -204,6 +204,12 @@ QString KorvantApp::quotedText(std::string_view bytes) const
     return out;
 }
 
+void KorvantApp::sayCatalogueFull(QWidget* parent)
+{
+    svc.dialogs.notify(parent, "Database " + pathText(cat.DatabaseName) + " is full. Please create new database",
+                       kProgramCaption, MsgIcon::Stop);
+}
+
 QString KorvantApp::pathText(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));

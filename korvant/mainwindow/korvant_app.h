@@ -174,6 +174,8 @@ public:
     // A typed text as code-page bytes for the catalogue file. A text the
     // file cannot hold is refused with a message (and nullopt).
     std::optional<std::string> storableText(QWidget* parent, const QString& text, const QString& what);
+    // "Database films.fmd is full...": no record can be added.
+    void sayCatalogueFull(QWidget* parent);
     // Bytes quoted from a file: in the code page, control bytes as \xNN.
     QString quotedText(std::string_view bytes) const;
     // A path as the file system spells it, and back.
