@@ -134,7 +134,7 @@ TEST_F(Lookup, ByTitleFillsTheRecordDialogAndOkKeepsIt)
 
     search("Harbour \"Lights\"");
     ASSERT_TRUE(waitForMatches());
-    ASSERT_EQ(window().Matches->topLevelItemCount(), 2);
+    ASSERT_EQ(window().Matches->topLevelItemCount(), 3);
     const HttpRequest& r = server.requests.at(0);
     EXPECT_TRUE(r.target.startsWith("/ws/2/release/?")) << r.target.constData();
     EXPECT_EQ(Param(r, "query"), "release:\"Harbour \\\"Lights\\\"\"");
@@ -145,8 +145,13 @@ TEST_F(Lookup, ByTitleFillsTheRecordDialogAndOkKeepsIt)
     EXPECT_EQ(second->text(1), "The Quiet Ferns");
     EXPECT_EQ(second->text(2), "2018");
     EXPECT_EQ(second->text(3), QString::fromUtf8("2\u00d712\" Vinyl"));
-    // The first match's cover arrives; the second has none on the server.
+    EXPECT_EQ(window().Matches->topLevelItem(2)->text(3), "Cassette");
+    // The first match's cover arrives; the second has none on the server, and
+    // the third's ID is no ID, so no address is made of it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window().Matches->topLevelItem(0)->icon(0).isNull(); }));
+    QTest::qWait(100);
+    for (const HttpRequest& each : server.requests)
+        EXPECT_FALSE(each.target.contains("admin")) << each.target.constData();
 
     const std::string stored = app->cat.Table.at(1)->PrimaryName;
     use(1);

@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 namespace skelvora {
@@ -91,8 +92,10 @@ public:
                 if (media.size() > 1)
                     m.Format = QString::number(media.size()) + u'\u00d7' + m.Format;
             }
+            // A release's ID names its cover's address: a UUID and nothing else.
+            static const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}$"));
             const QString id = release.value(QLatin1String("id")).toString();
-            if (!id.isEmpty()) {
+            if (uuid.match(id).hasMatch()) {
                 m.Cover = Below(servers_.CoverArt, "/release/" + id + "/front-250");
             }
             out.push_back(std::move(m));
