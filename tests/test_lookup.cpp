@@ -148,7 +148,7 @@ TEST_F(Lookup, ByTitleFillsTheRecordDialogAndOkKeepsIt)
     EXPECT_EQ(window().Matches->topLevelItem(2)->text(3), "Cassette");
     // The first match's cover arrives; the second has none on the server, and
     // the third's ID is no ID, so no address is made of it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window().Matches->topLevelItem(0)->icon(0).isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window().CoverShown(0); }));
     QTest::qWait(100);
     for (const HttpRequest& each : server.requests)
         EXPECT_FALSE(each.target.contains("admin")) << each.target.constData();
@@ -258,7 +258,7 @@ TEST_F(FilmLookup, ByTitleAtTmdb)
     EXPECT_EQ(Param(r, "api_key"), "k3y");
     EXPECT_EQ(Param(r, "query"), "lighthouse keeper");
     EXPECT_EQ(window().Matches->topLevelItem(0)->text(2), "2003");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window().Matches->topLevelItem(0)->icon(0).isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window().CoverShown(0); }));
     // A poster named by a whole address elsewhere is not fetched.
     for (const HttpRequest& each : server.requests)
         EXPECT_FALSE(each.target.contains("elsewhere")) << each.target.constData();

@@ -321,10 +321,7 @@ int main(int argc, char** argv)
         main.LookUp1->trigger();
         app.Lookup->SearchEdit->setText(QStringLiteral("Harbour Lights"));
         app.Lookup->btnSearch->click();
-        QTest::qWaitFor([&] {
-            return app.Lookup->Matches->topLevelItemCount() == 2 &&
-                   !app.Lookup->Matches->topLevelItem(1)->icon(0).isNull();
-        });
+        QTest::qWaitFor([&] { return app.Lookup->Matches->topLevelItemCount() == 2 && app.Lookup->CoverShown(1); });
         windowShot("lookup", app.Lookup.get());
         // The match taken: the record dialog with its names, type and cover.
         app.Lookup->btnUseClick();

@@ -262,9 +262,14 @@ void LookupWindow::showFound(const std::vector<LookupMatch>& matches)
 {
     setBusy(false);
     found_ = matches;
+    // Until its cover comes, or without one, a match keeps the cover's room:
+    // the titles stay in line.
+    QPixmap room(kCoverSize, kCoverSize);
+    room.fill(Qt::transparent);
     for (size_t i = 0; i < found_.size(); ++i) {
         const LookupMatch& m = found_[i];
         auto* item = new QTreeWidgetItem(Matches, {m.Title, m.OriginalTitle, m.Year, m.Format});
+        item->setIcon(0, room);
         item->setSizeHint(0, QSize(kCoverSize, kCoverSize + 2));
         Client.fetchCover(int(i), m.Cover);
     }

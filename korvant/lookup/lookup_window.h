@@ -35,6 +35,8 @@ public:
     void btnReadDiscClick();
     void btnReadBarcodeClick();
     void EscapePressed() override;
+    // Whether the cover of the match in row came and is shown.
+    bool CoverShown(int row) const { return covers_.count(row) > 0; }
     bool FormKeyPress(QWidget* target, QKeyEvent* event) override;
 
     QLineEdit* SearchEdit;
