@@ -22,6 +22,7 @@
 #include "scripted_dialogs.h"
 #include "settings_dialog.h"
 #include "string_grid.h"
+#include "web_page_window.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -306,8 +307,9 @@ int main(int argc, char** argv)
         windowShot("reminders", app.Reminders.get());
         app.Reminders->Close();
     }
-    if (wanted("lookup")) {
-        // The look-up window with matches from a server of our own.
+    // The look-up window with matches from a server of our own, and the
+    // record dialog the match fills; light, and dark when asked.
+    auto lookupShots = [&](const QString& suffix) {
         LocalHttpServer server;
         server.route("/ws/2/release/", {200, TestData("musicbrainz-release-search.json")});
         server.route("/release/5f1c2a9e-0d4b-4c7e-9a61-2b8e3f7d4c10/front-250",
@@ -321,12 +323,23 @@ int main(int argc, char** argv)
         main.LookUp1->trigger();
         app.Lookup->SearchEdit->setText(QStringLiteral("Harbour Lights"));
         app.Lookup->btnSearch->click();
-        QTest::qWaitFor([&] { return app.Lookup->Matches->topLevelItemCount() == 2 && app.Lookup->CoverShown(1); });
-        windowShot("lookup", app.Lookup.get());
-        // The match taken: the record dialog with its names, type and cover.
+        QTest::qWaitFor([&] { return app.Lookup->Matches->topLevelItemCount() == 3 && app.Lookup->CoverShown(1); });
+        windowShot("lookup" + suffix, app.Lookup.get());
         app.Lookup->btnUseClick();
-        windowShot("record", app.Form2.get());
+        windowShot("record" + suffix, app.Form2.get());
         app.Form2->btnCANCELf2Click();
+        QApplication::setActiveWindow(&main);
+        Settle();
+        main.ExportWebPage1->trigger();
+        windowShot("web-page-window" + suffix, app.WebPage.get());
+        app.WebPage->Close();
+    };
+    if (wanted("lookup"))
+        lookupShots({});
+    if (wanted("lookup-dark")) {
+        QApplication::setPalette(dark);
+        lookupShots(QStringLiteral("-dark"));
+        QApplication::setPalette(light);
     }
     if (wanted("print")) {
         main.Printlist1->trigger();
