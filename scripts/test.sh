@@ -4,7 +4,7 @@
 # a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh clang-format dpkg-dev lintian appstream
+bash scripts/deps.sh clang-format dpkg-dev lintian appstream chromium
 jobs=$(nproc 2>/dev/null || echo 2)
 export QT_QPA_PLATFORM=offscreen
 
