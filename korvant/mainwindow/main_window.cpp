@@ -572,9 +572,7 @@ void TForm1::PopupMenu1Popup()
     if (!app.MainWindowActive || app.LentListActive)
         return;
     const bool open = app.cat.DatabaseOpen;
-    for (QAction* a :
-         {AddRecond1, EditRecord1, RemoveRecord3, SortTitle3->menuAction(), ByOrigName2, BySlovakName2, ByID2, Rent3,
-          Revert3, Viewlentfilms2->menuAction(), Alllentflims1, Occupierslist2, Overdueitems2})
+    for (QAction* a : popupCommands_)
         a->setEnabled(open);
     const TCD* current = open ? app.cat.Table.at(app.CurrentRow) : nullptr;
     ChangeDueDate2->setEnabled(current && IsLent(*current));
@@ -583,10 +581,10 @@ void TForm1::PopupMenu1Popup()
 void TForm1::ApplyHints(bool hints, bool withShortcuts)
 {
     app.ShowHints = hints;
-    for (auto& [button, twin] : toolHints_) {
-        QString tip = button->text();
-        if (withShortcuts && twin && !twin->shortcut().isEmpty())
-            tip += " (" + twin->shortcut().toString(QKeySequence::NativeText) + ")";
+    for (auto& [button, hint] : toolHints_) {
+        QString tip = hint;
+        if (withShortcuts && !button->shortcut().isEmpty())
+            tip += " (" + button->shortcut().toString(QKeySequence::NativeText) + ")";
         button->setToolTip(tip);
     }
 }

@@ -255,7 +255,8 @@ private:
 
     KorvantApp& app;
     std::vector<QAction*> catalogueCommands_;
-    std::vector<std::pair<QAction*, QAction*>> toolHints_;  // tool button, menu twin
+    std::vector<std::pair<QAction*, QString>> toolHints_;  // tool button, its hint
+    std::vector<QAction*> popupCommands_;  // the pop-up's items and submenus that follow the catalogue as it opens
     // The date and time last shown, so the status timer formats them only when they change.
     Moment shownMoment_{0, 0, 0, -1, -1, -1};
     int overdueDay_ = 0;   // the day the overdue marks are for

@@ -10,204 +10,381 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <array>
 
 namespace skelvora {
+
+namespace {
+
+using Handler = void (TForm1::*)();
+
+// One row of the command table: a menu item with its handler and keys, a
+// separator, or the start or end of a (sub)menu. The table is the menus in
+// the order they show.
+struct MenuRow {
+    enum Kind { Item, Separator, Menu, EndMenu } kind = Item;
+    QAction* TForm1::*action = nullptr;  // Item: the member that holds it
+    QMenu* TForm1::*menu = nullptr;      // Menu: the member that holds it
+    const char* text = nullptr;
+    Handler handler = nullptr;
+    std::array<QKeyCombination, 2> keys = {};  // the first is shown; Qt::Key_unknown: none
+    const char* tip = nullptr;
+    // Alt and a letter is the main window's only while it is active: in a
+    // dialog, the dialog's own letters ("&Add occ", "&Restore") win.
+    bool windowOnly = false;
+    // Off while no catalogue is open; a whole menu with its items.
+    bool needsCatalogue = false;
+};
+
+constexpr QKeyCombination Ctrl(Qt::Key key)
+{
+    return Qt::CTRL | key;
+}
+constexpr QKeyCombination Alt(Qt::Key key)
+{
+    return Qt::ALT | key;
+}
+
+const MenuRow::Kind Separator = MenuRow::Separator, EndMenu = MenuRow::EndMenu;
+
+// Our own commands follow each menu's own.
+const MenuRow kMenus[] = {
+    {.kind = MenuRow::Menu, .menu = &TForm1::File1, .text = "&File"},
+    {.action = &TForm1::New1, .text = "&New...", .handler = &TForm1::Newdatabase1Click, .keys = {Ctrl(Qt::Key_N)}},
+    {.action = &TForm1::Open1, .text = "&Open...", .handler = &TForm1::Open1Click, .keys = {Ctrl(Qt::Key_O)}},
+    {.action = &TForm1::Closedatabase1,
+     .text = "&Close...",
+     .handler = &TForm1::Closedatabase1Click,
+     .needsCatalogue = true},
+    {.action = &TForm1::Save1,
+     .text = "&Save...",
+     .handler = &TForm1::Save1Click,
+     .keys = {Ctrl(Qt::Key_S)},
+     .needsCatalogue = true},
+    {.action = &TForm1::SaveAs1, .text = "S&ave As...", .handler = &TForm1::SaveAs1Click, .needsCatalogue = true},
+    {.kind = Separator},
+    {.action = &TForm1::Printlist1,
+     .text = "&Print...",
+     .handler = &TForm1::Printlist1Click,
+     .keys = {Ctrl(Qt::Key_P)},
+     .needsCatalogue = true},
+    {.action = &TForm1::PrintSetup1,
+     .text = "P&rint Setup",
+     .handler = &TForm1::PrintSetup1Click,
+     .tip = "Print setup"},
+    {.kind = Separator},
+    {.action = &TForm1::Properties1,
+     .text = "Prop&erties",
+     .handler = &TForm1::Properties1Click,
+     .keys = {Alt(Qt::Key_Return), Alt(Qt::Key_Enter)},
+     .tip = "Database properties",
+     .needsCatalogue = true},
+    {.kind = Separator},
+    {.action = &TForm1::Exit1, .text = "E&xit", .handler = &TForm1::Exit1Click, .keys = {Alt(Qt::Key_F4)}},
+    {.kind = Separator},
+    {.action = &TForm1::Import1, .text = "&Import...", .handler = &TForm1::Import1Click, .needsCatalogue = true},
+    {.action = &TForm1::Export1, .text = "Expor&t...", .handler = &TForm1::Export1Click, .needsCatalogue = true},
+    {.action = &TForm1::ExportWebPage1,
+     .text = "Export as &web page...",
+     .handler = &TForm1::ExportWebPage1Click,
+     .needsCatalogue = true},
+    {.action = &TForm1::Printpreview1,
+     .text = "Print pre&view...",
+     .handler = &TForm1::Printpreview1Click,
+     .needsCatalogue = true},
+    {.action = &TForm1::RestoreBackup1,
+     .text = "Restore from &backup...",
+     .handler = &TForm1::RestoreBackup1Click,
+     .needsCatalogue = true},
+    {.kind = EndMenu},
+
+    {.kind = MenuRow::Menu, .menu = &TForm1::Database1, .text = "&Edit", .needsCatalogue = true},
+    {.action = &TForm1::InsertItem1,
+     .text = "&Add Record",
+     .handler = &TForm1::InsertItem1Click,
+     .keys = {Alt(Qt::Key_A)},
+     .windowOnly = true},
+    {.action = &TForm1::EditRecond1,
+     .text = "&Edit Record",
+     .handler = &TForm1::EditRecond1Click,
+     .keys = {Alt(Qt::Key_E)},
+     .windowOnly = true},
+    {.action = &TForm1::RemoveRecord1,
+     .text = "&Remove Record",
+     .handler = &TForm1::RemoveRecord1Click,
+     .keys = {Alt(Qt::Key_R)},
+     .windowOnly = true},
+    {.kind = Separator},
+    {.kind = MenuRow::Menu, .menu = &TForm1::SortTitle1, .text = "&Sort Title"},
+    {.action = &TForm1::ByOrigName1,
+     .text = "By &Primary Name",
+     .handler = &TForm1::ByOrigName1Click,
+     .keys = {Ctrl(Qt::Key_1)}},
+    {.action = &TForm1::BySlovakName1,
+     .text = "By &Secondary Name",
+     .handler = &TForm1::BySlovakName1Click,
+     .keys = {Ctrl(Qt::Key_2)}},
+    {.action = &TForm1::ByOccupier1, .text = "By &ID", .handler = &TForm1::ByOccupier1Click, .keys = {Ctrl(Qt::Key_3)}},
+    // The two columns a header click sorts, from the keyboard too.
+    {.action = &TForm1::SortByOccupier1, .text = "By &Occupier", .handler = &TForm1::SortByOccupier1Click},
+    {.action = &TForm1::SortByRentTime1, .text = "By &Rent Time", .handler = &TForm1::SortByRentTime1Click},
+    {.kind = EndMenu},
+    {.kind = MenuRow::Menu, .menu = &TForm1::ViewLentFilms1, .text = "&View Lent Films"},
+    {.action = &TForm1::Alllent1, .text = "A&ll Lent Flims", .handler = &TForm1::Alllent1Click, .keys = {Qt::Key_F11}},
+    {.action = &TForm1::Occupierslist1,
+     .text = "&Occupiers List",
+     .handler = &TForm1::Occupierslist1Click,
+     .keys = {Qt::Key_F12}},
+    {.action = &TForm1::Overdueitems1,
+     .text = "Over&due items",
+     .handler = &TForm1::Overdueitems1Click,
+     .keys = {Qt::SHIFT | Qt::Key_F11}},
+    {.kind = EndMenu},
+    {.kind = Separator},
+    {.action = &TForm1::Recordinformation1,
+     .text = "Record &Information",
+     .handler = &TForm1::ToolButton19Click,
+     .keys = {Ctrl(Qt::Key_I)}},
+    {.kind = Separator},
+    {.action = &TForm1::Find1, .text = "&Find...", .handler = &TForm1::Find1Click, .keys = {Ctrl(Qt::Key_F)}},
+    {.action = &TForm1::FindNext1, .text = "Find &next", .handler = &TForm1::FindNext1Click, .keys = {Qt::Key_F3}},
+    {.action = &TForm1::FindPrevious1,
+     .text = "Find previ&ous",
+     .handler = &TForm1::FindPrevious1Click,
+     .keys = {Qt::SHIFT | Qt::Key_F3}},
+    {.kind = Separator},
+    {.action = &TForm1::Undo1, .text = "&Undo", .handler = &TForm1::Undo1Click, .keys = {Ctrl(Qt::Key_Z)}},
+    {.action = &TForm1::Redo1,
+     .text = "Re&do",
+     .handler = &TForm1::Redo1Click,
+     .keys = {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Ctrl(Qt::Key_Y)}},
+    {.kind = EndMenu},
+
+    {.kind = MenuRow::Menu, .menu = &TForm1::RentRevert1, .text = "&Action", .needsCatalogue = true},
+    {.action = &TForm1::Rent1, .text = "R&ent", .handler = &TForm1::Rent1Click, .keys = {Qt::Key_F9}},
+    {.action = &TForm1::Revert1, .text = "Re&vert", .handler = &TForm1::Revert1Click, .keys = {Qt::Key_F10}},
+    {.kind = Separator},
+    {.action = &TForm1::LoanHistory1,
+     .text = "Loan &history...",
+     .handler = &TForm1::LoanHistory1Click,
+     .keys = {Ctrl(Qt::Key_H)}},
+    {.action = &TForm1::ExportDueDates1, .text = "Export &due dates...", .handler = &TForm1::ExportDueDates1Click},
+    {.action = &TForm1::ChangeDueDate1, .text = "&Change due date...", .handler = &TForm1::ChangeDueDate1Click},
+    {.action = &TForm1::Borrowers1, .text = "B&orrowers...", .handler = &TForm1::Borrowers1Click},
+    {.kind = Separator},
+    {.action = &TForm1::LookUp1, .text = "Look &up...", .handler = &TForm1::LookUp1Click, .keys = {Ctrl(Qt::Key_L)}},
+    {.kind = EndMenu},
+
+    {.kind = MenuRow::Menu, .menu = &TForm1::Program1, .text = "&Program"},
+    {.action = &TForm1::Settings1, .text = "&Settings", .handler = &TForm1::Settings1Click, .keys = {Qt::Key_F2}},
+    // F1 is About, as it always was; the manual has no key.
+    {.action = &TForm1::About1, .text = "&About...", .handler = &TForm1::About1Click, .keys = {Qt::Key_F1}},
+    {.action = &TForm1::Manual1, .text = "&Manual", .handler = &TForm1::Manual1Click},
+    {.kind = EndMenu},
+};
+
+// The pop-up menu: the same commands under texts of their own, naming the
+// keys the main menu owns. All of it is off without a catalogue.
+struct PopupRow {
+    MenuRow::Kind kind = MenuRow::Item;
+    QAction* TForm1::*action = nullptr;
+    QMenu* TForm1::*menu = nullptr;
+    const char* text = nullptr;
+    const char* key = nullptr;
+    Handler handler = nullptr;
+    // Off as soon as the catalogue closes; the others follow it when the pop-up opens.
+    bool offWithCatalogue = false;
+};
+
+const PopupRow kPopup[] = {
+    {.action = &TForm1::AddRecond1, .text = "&Add Record", .key = "Alt+A", .handler = &TForm1::InsertItem1Click},
+    {.action = &TForm1::EditRecord1, .text = "&Edit Record", .key = "Alt+E", .handler = &TForm1::EditRecond1Click},
+    {.action = &TForm1::RemoveRecord3,
+     .text = "&Remove Record",
+     .key = "Alt+R",
+     .handler = &TForm1::RemoveRecord1Click},
+    {.kind = Separator},
+    {.kind = MenuRow::Menu, .menu = &TForm1::SortTitle3, .text = "&Sort Title"},
+    {.action = &TForm1::ByOrigName2, .text = "By &Orig Name", .key = "Ctrl+1", .handler = &TForm1::ByOrigName1Click},
+    {.action = &TForm1::BySlovakName2,
+     .text = "By &Slovak Name",
+     .key = "Ctrl+2",
+     .handler = &TForm1::BySlovakName1Click},
+    {.action = &TForm1::ByID2, .text = "By &ID", .key = "Ctrl+3", .handler = &TForm1::ByOccupier1Click},
+    {.kind = EndMenu},
+    {.kind = Separator},
+    {.action = &TForm1::Rent3, .text = "R&ent", .key = "F9", .handler = &TForm1::Rent1Click},
+    {.action = &TForm1::Revert3, .text = "Re&vert", .key = "F10", .handler = &TForm1::Revert1Click},
+    {.kind = Separator},
+    {.kind = MenuRow::Menu, .menu = &TForm1::Viewlentfilms2, .text = "&View lent films"},
+    {.action = &TForm1::Alllentflims1, .text = "A&ll lent flims", .key = "F11", .handler = &TForm1::Alllent1Click},
+    {.action = &TForm1::Occupierslist2,
+     .text = "&Occupiers list",
+     .key = "F12",
+     .handler = &TForm1::Occupierslist1Click},
+    {.action = &TForm1::Overdueitems2,
+     .text = "Over&due items",
+     .key = "Shift+F11",
+     .handler = &TForm1::Overdueitems1Click},
+    {.kind = EndMenu},
+    {.kind = Separator},
+    {.action = &TForm1::Recordinformation2,
+     .text = "Record &information",
+     .key = "Ctrl+I",
+     .handler = &TForm1::ToolButton19Click,
+     .offWithCatalogue = true},
+    // Ours, after the menu's own; on only for an item that is lent.
+    {.kind = Separator},
+    {.action = &TForm1::ChangeDueDate2,
+     .text = "Change d&ue date...",
+     .handler = &TForm1::ChangeDueDate1Click,
+     .offWithCatalogue = true},
+};
+
+// The tool bar: buttons that are the menu items themselves, with a picture
+// and a hint of their own, and gaps and separators between groups.
+struct ToolRow {
+    enum Kind { Button, Gap, Separator } kind = Button;
+    QAction* TForm1::*button = nullptr;  // the member that names it
+    QAction* TForm1::*item = nullptr;    // the menu item it is
+    const char* icon = nullptr;
+    const char* hint = nullptr;
+};
+
+const ToolRow kTools[] = {
+    {.button = &TForm1::ToolButton11, .item = &TForm1::New1, .icon = "new", .hint = "New database"},
+    {.button = &TForm1::ToolButton12, .item = &TForm1::Open1, .icon = "open", .hint = "Open database"},
+    {.button = &TForm1::ToolButton1, .item = &TForm1::Save1, .icon = "save", .hint = "Save database"},
+    {.kind = ToolRow::Gap},
+    {.button = &TForm1::ToolButton2, .item = &TForm1::Printlist1, .icon = "print", .hint = "Print..."},
+    {.kind = ToolRow::Separator},
+    {.button = &TForm1::ToolButton10, .item = &TForm1::InsertItem1, .icon = "add", .hint = "Add record"},
+    {.button = &TForm1::ToolButton14, .item = &TForm1::RemoveRecord1, .icon = "remove", .hint = "Remove record"},
+    {.kind = ToolRow::Separator},
+    {.button = &TForm1::ToolButton5,
+     .item = &TForm1::ByOrigName1,
+     .icon = "sort-primary",
+     .hint = "Sort by primary name"},
+    {.button = &TForm1::ToolButton7,
+     .item = &TForm1::BySlovakName1,
+     .icon = "sort-secondary",
+     .hint = "Sort by secondary name"},
+    {.button = &TForm1::ToolButton9, .item = &TForm1::ByOccupier1, .icon = "sort-id", .hint = "Sort by ID"},
+    {.kind = ToolRow::Separator},
+    {.button = &TForm1::ToolButton15, .item = &TForm1::Rent1, .icon = "rent", .hint = "Rent film"},
+    {.button = &TForm1::ToolButton16, .item = &TForm1::Revert1, .icon = "revert", .hint = "Revert film"},
+    {.kind = ToolRow::Gap},
+    {.button = &TForm1::ToolButton3, .item = &TForm1::Alllent1, .icon = "lent-list", .hint = "All lent films"},
+    {.button = &TForm1::ToolButton19,
+     .item = &TForm1::Recordinformation1,
+     .icon = "information",
+     .hint = "Record information"},
+};
+
+}  // namespace
 
 void TForm1::buildMenus()
 {
     auto& rep = app.reporter;
-    auto item = [&](QMenu* menu, const QString& caption, QKeySequence key, auto handler) {
-        auto* a = new QAction(caption, this);
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::ApplicationShortcut);
+    auto connectTo = [&](QAction* a, Handler handler) {
+        rep.connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    // The menus as the table lists them; a disabled menu keeps its items'
+    // shortcuts from reaching them, so its items go off with it.
+    std::vector<std::pair<QMenu*, bool>> open;  // the menus being filled, and whether they need a catalogue
+    for (const MenuRow& row : kMenus) {
+        QMenu* into = open.empty() ? nullptr : open.back().first;
+        const bool inCatalogueMenu = !open.empty() && open.back().second;
+        switch (row.kind) {
+        case MenuRow::Menu: {
+            QMenu* m =
+                into ? into->addMenu(QString::fromLatin1(row.text)) : menuBar()->addMenu(QString::fromLatin1(row.text));
+            this->*row.menu = m;
+            const bool needs = row.needsCatalogue || inCatalogueMenu;
+            if (needs)
+                catalogueCommands_.push_back(m->menuAction());
+            open.emplace_back(m, needs);
+            break;
         }
-        menu->addAction(a);
-        rep.connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        return a;
-    };
+        case MenuRow::EndMenu: open.pop_back(); break;
+        case MenuRow::Separator: into->addSeparator(); break;
+        case MenuRow::Item: {
+            auto* a = new QAction(QString::fromLatin1(row.text), this);
+            QList<QKeySequence> keys;
+            for (QKeyCombination k : row.keys)
+                if (k.key() != Qt::Key_unknown)
+                    keys << QKeySequence(k);
+            if (!keys.isEmpty()) {
+                a->setShortcuts(keys);
+                a->setShortcutContext(row.windowOnly ? Qt::WindowShortcut : Qt::ApplicationShortcut);
+            }
+            if (row.tip)
+                a->setToolTip(QString::fromLatin1(row.tip));
+            into->addAction(a);
+            connectTo(a, row.handler);
+            this->*row.action = a;
+            if (row.needsCatalogue || inCatalogueMenu)
+                catalogueCommands_.push_back(a);
+            break;
+        }
+        }
+    }
 
-    File1 = menuBar()->addMenu(QStringLiteral("&File"));
-    New1 = item(File1, "&New...", QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::Newdatabase1Click);
-    Open1 = item(File1, "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::Open1Click);
-    Closedatabase1 = item(File1, "&Close...", {}, &TForm1::Closedatabase1Click);
-    Save1 = item(File1, "&Save...", QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Save1Click);
-    SaveAs1 = item(File1, "S&ave As...", {}, &TForm1::SaveAs1Click);
-    File1->addSeparator();
-    Printlist1 = item(File1, "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P), &TForm1::Printlist1Click);
-    PrintSetup1 = item(File1, "P&rint Setup", {}, &TForm1::PrintSetup1Click);
-    PrintSetup1->setToolTip(QStringLiteral("Print setup"));
-    File1->addSeparator();
-    Properties1 = item(File1, "Prop&erties", QKeySequence(Qt::ALT | Qt::Key_Return), &TForm1::Properties1Click);
-    Properties1->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)});
-    Properties1->setToolTip(QStringLiteral("Database properties"));
-    File1->addSeparator();
-    Exit1 = item(File1, "E&xit", QKeySequence(Qt::ALT | Qt::Key_F4), &TForm1::Exit1Click);
-    // Our own commands follow the menu's own.
-    File1->addSeparator();
-    Import1 = item(File1, "&Import...", {}, &TForm1::Import1Click);
-    Export1 = item(File1, "Expor&t...", {}, &TForm1::Export1Click);
-    ExportWebPage1 = item(File1, "Export as &web page...", {}, &TForm1::ExportWebPage1Click);
-    Printpreview1 = item(File1, "Print pre&view...", {}, &TForm1::Printpreview1Click);
-    RestoreBackup1 = item(File1, "Restore from &backup...", {}, &TForm1::RestoreBackup1Click);
-
-    Database1 = menuBar()->addMenu(QStringLiteral("&Edit"));
-    InsertItem1 = item(Database1, "&Add Record", QKeySequence(Qt::ALT | Qt::Key_A), &TForm1::InsertItem1Click);
-    EditRecond1 = item(Database1, "&Edit Record", QKeySequence(Qt::ALT | Qt::Key_E), &TForm1::EditRecond1Click);
-    RemoveRecord1 = item(Database1, "&Remove Record", QKeySequence(Qt::ALT | Qt::Key_R), &TForm1::RemoveRecord1Click);
-    // Alt and a letter is the main window's only while it is active: in a
-    // dialog, the dialog's own letters ("&Add occ", "&Restore") win.
-    for (QAction* a : {InsertItem1, EditRecond1, RemoveRecord1})
-        a->setShortcutContext(Qt::WindowShortcut);
-    Database1->addSeparator();
-    SortTitle1 = Database1->addMenu(QStringLiteral("&Sort Title"));
-    ByOrigName1 = item(SortTitle1, "By &Primary Name", QKeySequence(Qt::CTRL | Qt::Key_1), &TForm1::ByOrigName1Click);
-    BySlovakName1 =
-        item(SortTitle1, "By &Secondary Name", QKeySequence(Qt::CTRL | Qt::Key_2), &TForm1::BySlovakName1Click);
-    ByOccupier1 = item(SortTitle1, "By &ID", QKeySequence(Qt::CTRL | Qt::Key_3), &TForm1::ByOccupier1Click);
-    // The two columns a header click sorts, from the keyboard too.
-    SortByOccupier1 = item(SortTitle1, "By &Occupier", {}, &TForm1::SortByOccupier1Click);
-    SortByRentTime1 = item(SortTitle1, "By &Rent Time", {}, &TForm1::SortByRentTime1Click);
-    ViewLentFilms1 = Database1->addMenu(QStringLiteral("&View Lent Films"));
-    Alllent1 = item(ViewLentFilms1, "A&ll Lent Flims", QKeySequence(Qt::Key_F11), &TForm1::Alllent1Click);
-    Occupierslist1 = item(ViewLentFilms1, "&Occupiers List", QKeySequence(Qt::Key_F12), &TForm1::Occupierslist1Click);
-    Overdueitems1 =
-        item(ViewLentFilms1, "Over&due items", QKeySequence(Qt::SHIFT | Qt::Key_F11), &TForm1::Overdueitems1Click);
-    Database1->addSeparator();
-    Recordinformation1 =
-        item(Database1, "Record &Information", QKeySequence(Qt::CTRL | Qt::Key_I), &TForm1::ToolButton19Click);
-    // Our own commands follow the menu's own.
-    Database1->addSeparator();
-    Find1 = item(Database1, "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F), &TForm1::Find1Click);
-    FindNext1 = item(Database1, "Find &next", QKeySequence(Qt::Key_F3), &TForm1::FindNext1Click);
-    FindPrevious1 =
-        item(Database1, "Find previ&ous", QKeySequence(Qt::SHIFT | Qt::Key_F3), &TForm1::FindPrevious1Click);
-    Database1->addSeparator();
-    Undo1 = item(Database1, "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm1::Undo1Click);
-    Redo1 = item(Database1, "Re&do", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TForm1::Redo1Click);
-    Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-
-    RentRevert1 = menuBar()->addMenu(QStringLiteral("&Action"));
-    Rent1 = item(RentRevert1, "R&ent", QKeySequence(Qt::Key_F9), &TForm1::Rent1Click);
-    Revert1 = item(RentRevert1, "Re&vert", QKeySequence(Qt::Key_F10), &TForm1::Revert1Click);
-    RentRevert1->addSeparator();
-    LoanHistory1 =
-        item(RentRevert1, "Loan &history...", QKeySequence(Qt::CTRL | Qt::Key_H), &TForm1::LoanHistory1Click);
-    ExportDueDates1 = item(RentRevert1, "Export &due dates...", {}, &TForm1::ExportDueDates1Click);
-    ChangeDueDate1 = item(RentRevert1, "&Change due date...", {}, &TForm1::ChangeDueDate1Click);
-    Borrowers1 = item(RentRevert1, "B&orrowers...", {}, &TForm1::Borrowers1Click);
-    RentRevert1->addSeparator();
-    LookUp1 = item(RentRevert1, "Look &up...", QKeySequence(Qt::CTRL | Qt::Key_L), &TForm1::LookUp1Click);
-
-    Program1 = menuBar()->addMenu(QStringLiteral("&Program"));
-    Settings1 = item(Program1, "&Settings", QKeySequence(Qt::Key_F2), &TForm1::Settings1Click);
-    About1 = item(Program1, "&About...", QKeySequence(Qt::Key_F1), &TForm1::About1Click);
-    // F1 is About, as it always was; the manual has no key.
-    Manual1 = item(Program1, "&Manual", {}, &TForm1::Manual1Click);
-
-    // The pop-up menu names the shortcuts; the main menu owns them.
     PopupMenu1 = new QMenu(this);
-    auto pop = [&](QMenu* menu, const QString& caption, const QString& key, auto handler) {
-        auto* a = new QAction(key.isEmpty() ? caption : caption + "\t" + key, this);
-        menu->addAction(a);
-        rep.connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        return a;
-    };
-    AddRecond1 = pop(PopupMenu1, "&Add Record", "Alt+A", &TForm1::InsertItem1Click);
-    EditRecord1 = pop(PopupMenu1, "&Edit Record", "Alt+E", &TForm1::EditRecond1Click);
-    RemoveRecord3 = pop(PopupMenu1, "&Remove Record", "Alt+R", &TForm1::RemoveRecord1Click);
-    PopupMenu1->addSeparator();
-    SortTitle3 = PopupMenu1->addMenu(QStringLiteral("&Sort Title"));
-    ByOrigName2 = pop(SortTitle3, "By &Orig Name", "Ctrl+1", &TForm1::ByOrigName1Click);
-    BySlovakName2 = pop(SortTitle3, "By &Slovak Name", "Ctrl+2", &TForm1::BySlovakName1Click);
-    ByID2 = pop(SortTitle3, "By &ID", "Ctrl+3", &TForm1::ByOccupier1Click);
-    PopupMenu1->addSeparator();
-    Rent3 = pop(PopupMenu1, "R&ent", "F9", &TForm1::Rent1Click);
-    Revert3 = pop(PopupMenu1, "Re&vert", "F10", &TForm1::Revert1Click);
-    PopupMenu1->addSeparator();
-    Viewlentfilms2 = PopupMenu1->addMenu(QStringLiteral("&View lent films"));
-    Alllentflims1 = pop(Viewlentfilms2, "A&ll lent flims", "F11", &TForm1::Alllent1Click);
-    Occupierslist2 = pop(Viewlentfilms2, "&Occupiers list", "F12", &TForm1::Occupierslist1Click);
-    Overdueitems2 = pop(Viewlentfilms2, "Over&due items", "Shift+F11", &TForm1::Overdueitems1Click);
-    PopupMenu1->addSeparator();
-    Recordinformation2 = pop(PopupMenu1, "Record &information", "Ctrl+I", &TForm1::ToolButton19Click);
-    // Our own commands follow the menu's own.
-    PopupMenu1->addSeparator();
-    ChangeDueDate2 = pop(PopupMenu1, "Change d&ue date...", {}, &TForm1::ChangeDueDate1Click);
+    std::vector<QMenu*> popupMenus{PopupMenu1};
+    for (const PopupRow& row : kPopup) {
+        switch (row.kind) {
+        case MenuRow::Menu:
+            this->*row.menu = popupMenus.back()->addMenu(QString::fromLatin1(row.text));
+            popupMenus.push_back(this->*row.menu);
+            popupCommands_.push_back((this->*row.menu)->menuAction());
+            break;
+        case MenuRow::EndMenu: popupMenus.pop_back(); break;
+        case MenuRow::Separator: popupMenus.back()->addSeparator(); break;
+        case MenuRow::Item: {
+            const QString text = QString::fromLatin1(row.text);
+            auto* a = new QAction(row.key ? text + "\t" + QString::fromLatin1(row.key) : text, this);
+            popupMenus.back()->addAction(a);
+            connectTo(a, row.handler);
+            this->*row.action = a;
+            if (row.offWithCatalogue)
+                catalogueCommands_.push_back(a);
+            else
+                popupCommands_.push_back(a);
+            break;
+        }
+        }
+    }
 }
 
 void TForm1::buildToolBar()
 {
-    auto& rep = app.reporter;
     ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
     ToolBar1->setIconSize(QSize(24, 24));
-    auto button = [&](const QIcon& icon, const QString& hint, QAction* twin, auto handler) {
-        auto* a = ToolBar1->addAction(icon, hint);
-        a->setToolTip(hint);
-        rep.connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        toolHints_.push_back({a, twin});
-        return a;
-    };
-    auto gap = [&] {
-        auto* w = new QWidget(ToolBar1);
-        w->setFixedWidth(8);
-        ToolBar1->addWidget(w);
-    };
-    auto icon = [](const char* name) { return SvgIcon(QStringLiteral(":/toolbar/") + name + ".svg"); };
-    ToolButton11 = button(icon("new"), "New database", New1, &TForm1::Newdatabase1Click);
-    ToolButton12 = button(icon("open"), "Open database", Open1, &TForm1::Open1Click);
-    ToolButton1 = button(icon("save"), "Save database", Save1, &TForm1::Save1Click);
-    gap();
-    ToolButton2 = button(icon("print"), "Print...", Printlist1, &TForm1::Printlist1Click);
-    ToolBar1->addSeparator();
-    ToolButton10 = button(icon("add"), "Add record", InsertItem1, &TForm1::InsertItem1Click);
-    ToolButton14 = button(icon("remove"), "Remove record", RemoveRecord1, &TForm1::RemoveRecord1Click);
-    ToolBar1->addSeparator();
-    ToolButton5 = button(icon("sort-primary"), "Sort by primary name", ByOrigName1, &TForm1::ByOrigName1Click);
-    ToolButton7 = button(icon("sort-secondary"), "Sort by secondary name", BySlovakName1, &TForm1::BySlovakName1Click);
-    ToolButton9 = button(icon("sort-id"), "Sort by ID", ByOccupier1, &TForm1::ByOccupier1Click);
-    ToolBar1->addSeparator();
-    ToolButton15 = button(icon("rent"), "Rent film", Rent1, &TForm1::Rent1Click);
-    ToolButton16 = button(icon("revert"), "Revert film", Revert1, &TForm1::Revert1Click);
-    gap();
-    ToolButton3 = button(icon("lent-list"), "All lent films", Alllent1, &TForm1::Alllent1Click);
-    ToolButton19 = button(icon("information"), "Record information", Recordinformation1, &TForm1::ToolButton19Click);
-
-    catalogueCommands_ = {ToolButton1,
-                          ToolButton2,
-                          ToolButton3,
-                          ToolButton5,
-                          ToolButton7,
-                          ToolButton9,
-                          ToolButton10,
-                          ToolButton14,
-                          ToolButton15,
-                          ToolButton16,
-                          ToolButton19,
-                          Closedatabase1,
-                          Save1,
-                          SaveAs1,
-                          Printlist1,
-                          Database1->menuAction(),
-                          RentRevert1->menuAction(),
-                          Properties1,
-                          Recordinformation1,
-                          Import1,
-                          Export1,
-                          ExportWebPage1,
-                          Printpreview1,
-                          RestoreBackup1,
-                          Recordinformation2,
-                          ChangeDueDate2};
-    // A disabled menu keeps its items' shortcuts from reaching them.
-    for (QAction* a : Database1->actions())
-        catalogueCommands_.push_back(a);
-    for (QMenu* m : {SortTitle1, ViewLentFilms1})
-        for (QAction* a : m->actions())
-            catalogueCommands_.push_back(a);
-    for (QAction* a : RentRevert1->actions())
-        catalogueCommands_.push_back(a);
+    for (const ToolRow& row : kTools) {
+        switch (row.kind) {
+        case ToolRow::Gap: {
+            auto* w = new QWidget(ToolBar1);
+            w->setFixedWidth(8);
+            ToolBar1->addWidget(w);
+            break;
+        }
+        case ToolRow::Separator: ToolBar1->addSeparator(); break;
+        case ToolRow::Button: {
+            // The button is the menu item: one action, one handler, one state.
+            QAction* a = this->*row.item;
+            a->setIcon(SvgIcon(QStringLiteral(":/toolbar/") + row.icon + ".svg"));
+            a->setIconVisibleInMenu(false);
+            a->setIconText(QString::fromLatin1(row.hint));
+            a->setToolTip(QString::fromLatin1(row.hint));
+            ToolBar1->addAction(a);
+            this->*row.button = a;
+            toolHints_.push_back({a, QString::fromLatin1(row.hint)});
+            break;
+        }
+        }
+    }
 }
 
 void TForm1::buildStatusBar()
