@@ -239,6 +239,21 @@ protected:
     FilmLookup() { key = "k3y"; }
 };
 
+// Closing the catalogue ends a search that waits and closes the window with
+// the record dialog it was to fill.
+TEST_F(Lookup, GoesWithTheCatalogue)
+{
+    server.route("/ws/2/release/", {200, {}, "application/json", {}, true});
+    lookUp(1);
+    search("Harbour Lights");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searches() == 1; }));
+    activateMain();
+    main().CloseStep();
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_FALSE(window().Client.busy());
+    EXPECT_FALSE(app->Form2->isVisible());
+}
+
 TEST_F(Lookup, FilmsAreOfferedOnlyWithAKey)
 {
     lookUp(2);

@@ -3,6 +3,7 @@
 #include "due_date_window.h"
 #include "find_bar.h"
 #include "korvant_app.h"
+#include "lookup_window.h"
 #include "main_window.h"
 #include "new_catalogue_dialog.h"
 #include "properties_window.h"
@@ -11,6 +12,7 @@
 #include "rent_dialog.h"
 #include "return_dialog.h"
 #include "settings_dialog.h"
+#include "web_page_window.h"
 
 namespace skelvora {
 
@@ -72,6 +74,10 @@ bool TForm1::CloseStep()
     if (BorrowersWindow* w = app.Borrowers.made())
         w->Close();
     if (RemindersWindow* w = app.Reminders.made())
+        w->Close();
+    if (LookupWindow* w = app.Lookup.made())
+        w->btnCloseClick();  // its search ends too
+    if (WebPageWindow* w = app.WebPage.made())
         w->Close();
     cat.Discard();
     app.journal.Close();
