@@ -230,3 +230,24 @@ TEST_F(Covers, ACoverTheDiskWouldNotTakeWaitsForTheNextSave)
     save();
     EXPECT_TRUE(fs::exists(coverFile("films.fmd", 1)));
 }
+
+// A save that changes only covers keeps a backup even though its catalogue
+// file is the one the newest backup holds; a save that changes nothing keeps none.
+TEST_F(Covers, ACoverChangeAloneIsBackedUp)
+{
+    save();
+    giveCover(1, picture("red.png", Qt::red));
+    save();
+    ASSERT_EQ(ListBackups(file("films.fmd")).size(), 2u);
+    giveCover(1, picture("blue.png", Qt::blue));
+    save();
+    const auto kept = ListBackups(file("films.fmd"));
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_TRUE(fs::exists(CoverStore::FolderFor(kept[2].Path) + "/1.jpg"));  // the red one
+    EXPECT_FALSE(fs::exists(CoverStore::FolderFor(kept[1].Path)));
+    activateMain();
+    main().EditRecond1->trigger();  // marks the catalogue changed, changes nothing
+    app->Form2->btnOKf2->click();
+    save();
+    EXPECT_EQ(ListBackups(file("films.fmd")).size(), 3u);
+}

@@ -288,14 +288,14 @@ std::vector<Backup> ListBackups(const std::string& cataloguePath)
 }
 
 std::string MakeBackup(const std::string& cataloguePath, const Moment& now, int keep, BackupReason reason,
-                       const LoanJournal::SavePlan& plan)
+                       const LoanJournal::SavePlan& plan, bool coversChange)
 {
     std::error_code ec;
     if (keep <= 0 || !fs::is_regular_file(cataloguePath, ec))
         return {};
     const auto existing = ListBackups(cataloguePath);
     if (!existing.empty() &&
-        (SameFile(existing.back().Path, cataloguePath) ||
+        ((!coversChange && SameFile(existing.back().Path, cataloguePath)) ||
          (reason == BackupReason::Autosave && Seconds(now) - Seconds(existing.back().When) < 3600))) {
         const std::string journal = LoanJournal::PathFor(cataloguePath);
         const std::string changes = BackupChangesPath(existing.back().Path);

@@ -43,8 +43,10 @@ enum class BackupReason { Save, Autosave };
 // the newest backup holds this file already, or an autosave within the hour.
 // Throws FileError naming the real cause; a failed backup leaves nothing
 // behind, and the file at cataloguePath is left as it was in any case.
+// A save that changes the covers keeps a backup even of a catalogue file
+// the newest backup holds already (coversChange).
 std::string MakeBackup(const std::string& cataloguePath, const Moment& now, int keep, BackupReason reason,
-                       const LoanJournal::SavePlan& journal = {});
+                       const LoanJournal::SavePlan& journal = {}, bool coversChange = false);
 
 // The file a backup keeps the changed rows of its journal in.
 std::string BackupChangesPath(const std::string& backupPath);

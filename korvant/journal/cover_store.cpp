@@ -136,6 +136,20 @@ void CoverStore::PutBack(const Snapshot& s)
     read_.clear();
 }
 
+bool CoverStore::CommitChanges(const std::string& cataloguePath, const std::vector<int32_t>& ids) const
+{
+    if (fs::path(FolderFor(cataloguePath)).lexically_normal() != fs::path(readFrom_).lexically_normal())
+        return true;
+    const std::set<int32_t> live(ids.begin(), ids.end());
+    for (const auto& [id, cover] : pending_)
+        if (live.count(id))
+            return true;
+    for (int32_t id : saved_)
+        if (!live.count(id))
+            return true;
+    return false;
+}
+
 void CoverStore::Commit(const std::string& cataloguePath, const std::vector<int32_t>& ids)
 {
     const std::string folder = FolderFor(cataloguePath);

@@ -49,6 +49,8 @@ public:
     // undo can bring the record back with it. Throws FileError; what was
     // not written stays waiting.
     void Commit(const std::string& cataloguePath, const std::vector<int32_t>& ids);
+    // Whether that Commit would change what the folder holds.
+    bool CommitChanges(const std::string& cataloguePath, const std::vector<int32_t>& ids) const;
 
     // ---- undo ----
     struct Edit {

@@ -717,11 +717,7 @@ bool TForm1::WriteCatalogue(WriteMode mode)
         journalFailure = std::current_exception();
     }
     try {
-        std::vector<int32_t> ids;
-        for (int k = 1; k < cat.Header.RowCount; ++k)
-            if (const TCD* r = cat.Table.at(k))
-                ids.push_back(r->ID);
-        app.covers.Commit(cat.DatabasePath, ids);
+        app.covers.Commit(cat.DatabasePath, RecordIds());
     } catch (const FileError& e) {
         coverFailure = std::make_exception_ptr(
             FileError(std::string(e.what()) + ". The catalogue itself was saved; the covers not written are kept "

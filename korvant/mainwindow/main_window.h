@@ -249,6 +249,8 @@ private:
     // The file about to be replaced is kept as a backup; a failure is said
     // once until a backup succeeds again, and never stops the save.
     std::string KeepBackup(WriteMode mode, std::string& failure);
+    // The IDs of the catalogue's records, in table order.
+    std::vector<int32_t> RecordIds() const;
     void ReadChosenCatalogue(const std::string& path);
     // What undo and redo changed, shown.
     void ShowReplayed();
