@@ -111,15 +111,6 @@ void TForm1::RestoreBackup(const std::string& path, RestoreJournal journal)
                             "file is left as it is");
 }
 
-std::vector<int32_t> TForm1::RecordIds() const
-{
-    std::vector<int32_t> ids;
-    for (int k = 1; k < app.cat.Header.RowCount; ++k)
-        if (const TCD* r = app.cat.Table.at(k))
-            ids.push_back(r->ID);
-    return ids;
-}
-
 std::string TForm1::KeepBackup(WriteMode mode, std::string& failure)
 {
     const auto& cat = app.cat;

@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 #include <chrono>
+#include <utility>
 
 #ifndef SKELVORA_VERSION
 #define SKELVORA_VERSION "0"
@@ -66,6 +67,11 @@ QNetworkRequest Prepared(QNetworkRequest request)
     return request;
 }
 
+QString TooLargeText(const QString& source)
+{
+    return QStringLiteral("The answer of %1 is larger than 5 MiB and was not read.").arg(source);
+}
+
 // Reads at most the limit; false when the answer is larger.
 bool WithinLimit(QNetworkReply* reply)
 {
@@ -78,14 +84,14 @@ bool WithinLimit(QNetworkReply* reply)
 }  // namespace
 
 LookupClient::LookupClient(QObject* parent)
-    : QObject(parent), net_(new QNetworkAccessManager(this)), delay_(new QTimer(this)), timeout_t(new QTimer(this))
+    : QObject(parent), net_(new QNetworkAccessManager(this)), delay_(new QTimer(this)), deadline_(new QTimer(this))
 {
     delay_->setSingleShot(true);
     // A coarse timer may end 5% early, and the limit is the server's rule.
     delay_->setTimerType(Qt::PreciseTimer);
-    timeout_t->setSingleShot(true);
+    deadline_->setSingleShot(true);
     connect(delay_, &QTimer::timeout, this, &LookupClient::send);
-    connect(timeout_t, &QTimer::timeout, this, [this] {
+    connect(deadline_, &QTimer::timeout, this, [this] {
         fail(QStringLiteral("%1 did not answer within %2 seconds. Try again later.")
                  .arg(source_->Name())
                  .arg(timeout_ / 1000.0));
@@ -123,16 +129,15 @@ void LookupClient::send()
     notBefore_[source_->Name()] = now() + source_->Interval();
     QNetworkReply* reply = net_->get(Prepared(source_->Request(query_)));
     reply_ = reply;
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+    // Read no further than the limit, as soon as the size is known or passed.
+    auto tooLarge = [this, reply] {
         if (!WithinLimit(reply))
-            fail(QStringLiteral("The answer of %1 is larger than 5 MiB and was not read.").arg(source_->Name()));
-    });
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        if (!WithinLimit(reply))
-            fail(QStringLiteral("The answer of %1 is larger than 5 MiB and was not read.").arg(source_->Name()));
-    });
+            fail(TooLargeText(source_->Name()));
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, tooLarge);
+    connect(reply, &QNetworkReply::readyRead, this, tooLarge);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
-    timeout_t->start(timeout_);
+    deadline_->start(timeout_);
 }
 
 void LookupClient::finish(QNetworkReply* reply)
@@ -141,7 +146,7 @@ void LookupClient::finish(QNetworkReply* reply)
     if (reply != reply_)
         return;
     reply_ = nullptr;
-    timeout_t->stop();
+    deadline_->stop();
     const QString name = source_->Name();
     // The interval counts from the answer too: the server saw the request
     // later than it was sent.
@@ -174,7 +179,7 @@ void LookupClient::finish(QNetworkReply* reply)
         return;
     }
     if (!WithinLimit(reply)) {
-        fail(QStringLiteral("The answer of %1 is larger than 5 MiB and was not read.").arg(name));
+        fail(TooLargeText(name));
         return;
     }
     std::vector<LookupMatch> matches;
@@ -190,33 +195,27 @@ void LookupClient::finish(QNetworkReply* reply)
 
 void LookupClient::fail(const QString& message)
 {
-    if (reply_) {
-        QNetworkReply* reply = reply_;
-        reply_ = nullptr;
-        reply->abort();
-    }
-    timeout_t->stop();
-    delay_->stop();
-    searching_ = false;
+    stopSearch();
     emit failed(message);
+}
+
+// The search's reply is let go before it is aborted: its "finished" then
+// finds it is no longer the one waited for.
+void LookupClient::stopSearch()
+{
+    delay_->stop();
+    deadline_->stop();
+    searching_ = false;
+    if (QNetworkReply* reply = std::exchange(reply_, nullptr))
+        reply->abort();
 }
 
 void LookupClient::cancel()
 {
-    delay_->stop();
-    timeout_t->stop();
-    searching_ = false;
-    if (reply_) {
-        QNetworkReply* reply = reply_;
-        reply_ = nullptr;
-        reply->abort();
-    }
+    stopSearch();
     covers_.clear();
-    if (coverReply_) {
-        QNetworkReply* reply = coverReply_;
-        coverReply_ = nullptr;
+    if (QNetworkReply* reply = std::exchange(coverReply_, nullptr))
         reply->abort();
-    }
 }
 
 void LookupClient::fetchCover(int index, const QUrl& url)

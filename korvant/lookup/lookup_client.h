@@ -51,12 +51,13 @@ private:
     void send();
     void finish(QNetworkReply* reply);
     void fail(const QString& message);
+    void stopSearch();
     void sendNextCover();
     qint64 now() const;
 
     QNetworkAccessManager* net_;
     QTimer* delay_;     // the source's interval or its Retry-After
-    QTimer* timeout_t;  // the search's time limit
+    QTimer* deadline_;  // the search's time limit
     int timeout_ = 15000;
     bool searching_ = false;
     const LookupSource* source_ = nullptr;

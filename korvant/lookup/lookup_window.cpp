@@ -357,10 +357,7 @@ void LookupWindow::btnReadDiscClick()
         app.svc.dialogs.notify(this, reading.Problem, kCaption, MsgIcon::Information);
         return;
     }
-    SourceBox->setCurrentIndex(0);  // MusicBrainz knows discs
-    ByBox->setCurrentIndex(ByBox->findData(int(LookupBy::DiscId)));
-    SearchEdit->setText(reading.Toc);
-    searchBy(LookupBy::DiscId, reading.Toc);
+    searchRead(LookupBy::DiscId, reading.Toc);
 }
 
 void LookupWindow::btnReadBarcodeClick()
@@ -373,10 +370,15 @@ void LookupWindow::btnReadBarcodeClick()
         app.svc.dialogs.notify(this, reading.Problem, kCaption, MsgIcon::Information);
         return;
     }
-    SourceBox->setCurrentIndex(0);  // MusicBrainz knows barcodes
-    ByBox->setCurrentIndex(ByBox->findData(int(LookupBy::Barcode)));
-    SearchEdit->setText(reading.Digits);
-    searchBy(LookupBy::Barcode, reading.Digits);
+    searchRead(LookupBy::Barcode, reading.Digits);
+}
+
+void LookupWindow::searchRead(LookupBy by, const QString& text)
+{
+    SourceBox->setCurrentIndex(0);  // MusicBrainz, the source that knows discs and barcodes
+    ByBox->setCurrentIndex(ByBox->findData(int(by)));
+    SearchEdit->setText(text);
+    searchBy(by, text);
 }
 
 }  // namespace skelvora

@@ -52,6 +52,8 @@ private:
     void fillSources(int mediaType);
     void fillWays();
     void searchBy(LookupBy by, const QString& text);
+    // A search by what was read from a disc or a photo, shown as if typed.
+    void searchRead(LookupBy by, const QString& text);
     void showFound(const std::vector<LookupMatch>& matches);
     void showFailure(const QString& message);
     void setBusy(bool busy);

@@ -651,6 +651,15 @@ bool TForm1::ChangedOnDisk() const
     return now.Exists && !(now == cat.Disk);
 }
 
+std::vector<int32_t> TForm1::RecordIds() const
+{
+    std::vector<int32_t> ids;
+    for (int k = 1; k < app.cat.Header.RowCount; ++k)
+        if (const TCD* r = app.cat.Table.at(k))
+            ids.push_back(r->ID);
+    return ids;
+}
+
 bool TForm1::WriteCatalogue(WriteMode mode)
 {
     auto& cat = app.cat;
