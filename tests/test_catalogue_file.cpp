@@ -449,6 +449,8 @@ TEST(CatalogueFile, NumbersOfEveryLengthReadAsFromChars)
                                       "2147483647", "2147483648",  "-2147483648", "-2147483649", "99999999",
                                       "100000000",  "12345678901", "1/2",         "12:",         "+5",
                                       "-",          "4\xB9",       "1\xA4"};
+    // Zeros before the digits, more than the range has digits.
+    words.insert(words.end(), {"000000000042", "-00000000000000000002147483648", "000000000000000000000"});
     std::mt19937 rng(5);
     for (int i = 0; i < 400; ++i) {
         std::string w;

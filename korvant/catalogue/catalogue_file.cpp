@@ -2,6 +2,7 @@
 #include "errors.h"
 #include "safe_file.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -43,6 +44,8 @@ private:
     size_t pos_ = 0;
 };
 
+constexpr uint64_t kPastRange = uint64_t(1) << 32;
+
 // Reads the numbers at the head of a file, one word each, and finds where
 // the text blocks begin.
 class Parser {
@@ -70,9 +73,10 @@ public:
         const bool negative = *p_ == '-';
         const char* q = p_ + negative;
         const char* const digits = q;
+        // Held at 2^32, past the range, however many digits follow.
         uint64_t v = 0;
         for (unsigned d; q < end_ && (d = unsigned(static_cast<unsigned char>(*q)) - '0') <= 9; ++q)
-            v = q - digits < 11 ? v * 10 + d : v;  // eleven digits are past the range already
+            v = std::min(v * 10 + d, kPastRange);
         if (q == digits || (q < end_ && !IsBlank(*q)) || v > uint64_t(INT32_MAX) + negative)
             notANumber(word, what);
         p_ = q;
