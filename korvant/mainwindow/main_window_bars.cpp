@@ -398,6 +398,8 @@ void TForm1::buildStatusBar()
         l->setObjectName(QStringLiteral("Panel%1").arg(i));
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
+        // Opaque: the clock repaints its panel each second, and only that.
+        l->setAutoFillBackground(true);
         l->setAlignment((i >= 5 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
         StatusBar1->addPanel(l, widths[i]);
         Panels[size_t(i)] = l;

@@ -46,8 +46,9 @@ QSize PanelStrip::minimumSizeHint() const
 
 bool PanelStrip::event(QEvent* event)
 {
-    // A panel whose text grew asks for room; so does one shown or hidden.
-    if (event->type() == QEvent::LayoutRequest)
+    // A panel whose text grew asks for room; so does one shown or hidden. The
+    // clock asks every second, with a text as wide as before.
+    if (event->type() == QEvent::LayoutRequest && needs() != laidOutNeeds_)
         relayout();
     return QWidget::event(event);
 }
@@ -58,8 +59,18 @@ void PanelStrip::resizeEvent(QResizeEvent* event)
     relayout();
 }
 
+std::vector<QSize> PanelStrip::needs() const
+{
+    std::vector<QSize> n;
+    n.reserve(panels_.size());
+    for (const QLabel* p : panels_)
+        n.push_back(p->isHidden() ? QSize() : p->sizeHint());
+    return n;
+}
+
 void PanelStrip::relayout()
 {
+    laidOutNeeds_ = needs();
     rowHeight_ = fontMetrics().height() + 6;
     for (const QLabel* p : panels_)
         rowHeight_ = std::max(rowHeight_, p->sizeHint().height());

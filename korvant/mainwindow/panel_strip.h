@@ -28,7 +28,11 @@ protected:
 
 private:
     void relayout();
+    // What each panel asks for: its text's size, or none while hidden. A new
+    // text of the same size needs no new layout.
+    std::vector<QSize> needs() const;
     std::vector<QLabel*> panels_;
+    std::vector<QSize> laidOutNeeds_;
     std::vector<int> given_;
     int rows_ = 1;
     int rowHeight_ = 0;
