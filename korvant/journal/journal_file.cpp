@@ -169,6 +169,9 @@ void LoanJournal::ReadFrom(const std::string& journalFile)
 
 void LoanJournal::write(SqliteDatabase& db)
 {
+    // Room for every page a large save changes: a smaller cache would write
+    // pages out before the end, with a flush to disk each time.
+    db.exec("PRAGMA cache_size = -65536");
     db.exec("BEGIN IMMEDIATE");
     std::vector<std::pair<uint64_t, int64_t>> inserted;
     try {
