@@ -19,21 +19,23 @@
 #include "sqlite_db.h"
 #include "string_grid.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -74,13 +76,11 @@ std::string Title(std::mt19937& rng)
     return s;
 }
 
-std::string CatalogueBytes(int records)
+// The bench's catalogue of `records` records: the same on every run.
+RecordTable BenchRecords(int records)
 {
     RecordTable t;
-    CatalogueHeader h;
     std::mt19937 rng(7);
-    h.RowCount = records + 1;
-    h.LastID = records;
     for (int k = 1; k <= records; ++k) {
         TCD& r = t.reset(k);
         r.ID = int(rng() % 5000);
@@ -93,7 +93,63 @@ std::string CatalogueBytes(int records)
             r.RentCount = 1 + int(rng() % 9);
         }
     }
+    return t;
+}
+
+std::string CatalogueBytes(int records)
+{
+    RecordTable t = BenchRecords(records);
+    CatalogueHeader h;
+    h.RowCount = records + 1;
+    h.LastID = records;
     return EncodeCatalogue(h, "Title", "Original title", t);
+}
+
+// The texts of the bench's catalogue as a plain table model: what a bare Qt
+// window shows in place of Korvant's grid.
+class BareRecords : public QAbstractTableModel {
+public:
+    BareRecords(int records, QObject* parent) : QAbstractTableModel(parent)
+    {
+        RecordTable t = BenchRecords(records);
+        for (int k = 1; k <= records; ++k) {
+            const TCD& r = *t.at(k);
+            QString rentTime;
+            if (r.RentTime != 0) {
+                const Moment m = UnpackMoment(r.RentTime);
+                rentTime = QString::asprintf("%d.%d.%d %02d:%02d", m.Day, m.Month, m.Year, m.Hour, m.Minute);
+            }
+            rows_.push_back({QString::number(r.ID), QString::fromLatin1(r.PrimaryName),
+                             QString::fromLatin1(r.SecondaryName), QString::fromLatin1(r.Occupier), rentTime});
+        }
+    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 5; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return rows_[size_t(index.row())][size_t(index.column())];
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const char* const titles[] = {"ID", "Title", "Original title", "Occupier", "RentTime"};
+        if (role != Qt::DisplayRole)
+            return {};
+        return orientation == Qt::Horizontal ? QVariant(QString::fromLatin1(titles[section])) : QVariant(section + 1);
+    }
+
+private:
+    std::vector<std::array<QString, 5>> rows_;
+};
+
+void FlushToDisk(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 // The journal of the catalogue at path: its lent records found, each due
@@ -277,6 +333,9 @@ std::map<std::string, std::function<Measure(const std::string&)>> Measures()
         return Measure{[loaded, journal, path, copy] {
                            std::filesystem::copy_file(LoanJournal::PathFor(path), LoanJournal::PathFor(copy),
                                                       std::filesystem::copy_options::overwrite_existing);
+                           // On disk before the save, as a user's journal is: else
+                           // the save's flush would write out the whole copy.
+                           FlushToDisk(LoanJournal::PathFor(copy));
                            Loaded fresh(path);
                            loaded->cat.Load(fresh.cat.Header, std::move(fresh.cat.Table));
                            loaded->cat.CountLent();
@@ -514,17 +573,15 @@ int main(int argc, char** argv)
         return 0;
     }
     if (mode == "--bare-window") {
-        // What any Qt program pays to show a window of the same parts, empty:
-        // the floor under Korvant's own start.
+        // What any Qt program pays to show a window of the same parts with
+        // the same texts in its table: the floor under Korvant's own start.
         QApplication application(argc, argv);
         QMainWindow window;
         for (const char* title : {"&File", "&Edit", "&Action", "&Program"})
             window.menuBar()->addMenu(QString::fromLatin1(title))->addAction(QStringLiteral("Item"));
         window.addToolBar(QStringLiteral("Tools"))->addAction(QStringLiteral("Tool"));
         auto* table = new QTableView;
-        auto* model = new QStandardItemModel(0, 5, table);
-        model->setHorizontalHeaderLabels({"ID", "Title", "Original", "Occupier", "RentTime"});
-        table->setModel(model);
+        table->setModel(new BareRecords(argc > 2 ? std::atoi(argv[2]) : 0, table));
         window.setCentralWidget(table);
         window.statusBar()->addWidget(new QLabel(QStringLiteral("Database is not open")));
         TForm1::AfterFirstPaint(table->viewport(), [] { _exit(0); });

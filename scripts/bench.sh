@@ -119,8 +119,8 @@ for p in loans full empty; do
   row "startup-$p" "$(collected in_profile "$p" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bench" --startup-probe)" \
     "$(median_ms in_profile "$p" "$bench" --startup-probe)" "" ""
 done
-row bare-window "$(collected valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bench" --bare-window)" \
-  "$(median_ms "$bench" --bare-window)" "" ""
+row bare-window "$(collected valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bench" --bare-window 1999)" \
+  "$(median_ms "$bench" --bare-window 1999)" "" ""
 for p in empty almost full; do
   row "idle-$p" "$(collected in_profile "$p" valgrind --tool=callgrind --callgrind-out-file=/dev/null \
     --collect-atstart=no --toggle-collect=skelvora_idle_phase "$bench" --idle 10)" "" "" ""
@@ -192,7 +192,7 @@ line("  Korvant's own share: above a bare Qt window of the same parts", mi(own),
 line("start to main window shown, full catalogue opened, no journal", mi(i("startup-full")),
      f"{t('startup-full'):.0f} ms", "", None)
 line("start to main window shown, no catalogue", mi(i("startup-empty")), f"{t('startup-empty'):.0f} ms", "", None)
-line("a bare Qt window of the same parts, empty (the floor)", mi(i("bare-window")), f"{t('bare-window'):.0f} ms", "", None)
+line("a bare Qt window of the same parts, its table showing the same 1999 records (the floor)", mi(i("bare-window")), f"{t('bare-window'):.0f} ms", "", None)
 line("RefreshGrid of 1999 records after a change, with overdue marks", mi(i("refresh")), f"{t('refresh'):.2f} ms",
      "≤ 2 M", i("refresh") <= 2e6)
 for key, label in (("sort-primary", "primary name"), ("sort-secondary", "secondary name"), ("sort-id", "ID")):
