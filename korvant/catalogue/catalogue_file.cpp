@@ -113,13 +113,17 @@ std::string* Field(TCD& r, int f)
 }
 
 // Whether the bytes hold words apart by one ' ' each: no other blank and no
-// two in a row. The byte at end may be read.
+// two in a row. The byte at end is a blank, so a word's run needs no bounds check.
 bool SingleBlanks(const char* begin, const char* end)
 {
-    for (const char* q = begin; q < end; ++q)
-        if (IsBlank(*q) && (*q != ' ' || IsBlank(q[1])))
+    for (const char* q = begin;; ++q) {
+        while (!IsBlank(*q))
+            ++q;
+        if (q == end)
+            return true;
+        if (*q != ' ' || IsBlank(q[1]))
             return false;
-    return true;
+    }
 }
 
 // The words of [begin, end) into field, each followed by one blank.
