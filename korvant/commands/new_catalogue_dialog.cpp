@@ -22,8 +22,7 @@ TForm8::TForm8(KorvantApp& a) : SkForm(a, QStringLiteral("New database"), true)
     Explain(Edit2, QStringLiteral("The heading of its second name column, for example \"Original title\"."));
     Label2->setBuddy(Edit2);
     Edit1->setMinimumWidth(260);
-    btnOKf8 = NewButton(QStringLiteral("&OK"), this);
-    btnCancelf8 = NewButton(QStringLiteral("&Cancel"), this);
+    MakeOkCancel(this, btnOKf8, btnCancelf8);
     auto* g = new QGridLayout(this);
     g->addWidget(Label1, 0, 0);
     g->addWidget(Edit1, 0, 1);

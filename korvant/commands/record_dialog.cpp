@@ -55,8 +55,7 @@ TForm2::TForm2(KorvantApp& a) : SkForm(a, QString(), true)
     Explain(btnPasteCoverf2, QStringLiteral("Takes the picture on the clipboard as the item's cover."));
     btnRemoveCoverf2 = NewButton(QStringLiteral("Re&move cover"), this);
     Explain(btnRemoveCoverf2, QStringLiteral("The item keeps no cover."));
-    btnOKf2 = NewButton(QStringLiteral("&OK"), this);
-    btnCANCELf2 = NewButton(QStringLiteral("&Cancel"), this);
+    MakeOkCancel(this, btnOKf2, btnCANCELf2);
 
     auto* g = new QGridLayout(this);
     g->addWidget(Label1, 0, 0);

@@ -23,8 +23,7 @@ BorrowerWindow::BorrowerWindow(KorvantApp& a) : SkForm(a, QStringLiteral("Borrow
     NoteEdit = new QPlainTextEdit(this);
     NoteEdit->setTabChangesFocus(true);
     NoteEdit->setFixedHeight(NoteEdit->fontMetrics().lineSpacing() * 4 + 12);
-    btnOK = NewButton(QStringLiteral("&OK"), this);
-    btnCancel = NewButton(QStringLiteral("&Cancel"), this);
+    MakeOkCancel(this, btnOK, btnCancel);
 
     auto* v = new QVBoxLayout(this);
     auto* f = new QFormLayout;

@@ -35,8 +35,7 @@ DueDateWindow::DueDateWindow(KorvantApp& a) : SkForm(a, kCaption, true)
     Explain(DueDateEdit, QStringLiteral("The day the item is due back. After it, the item is listed as overdue."));
     NoDueDateBox = new QCheckBox(QStringLiteral("&No due date"), this);
     Explain(NoDueDateBox, QStringLiteral("The loan has no due date and is never overdue."));
-    btnOK = NewButton(QStringLiteral("&OK"), this);
-    btnCancel = NewButton(QStringLiteral("&Cancel"), this);
+    MakeOkCancel(this, btnOK, btnCancel);
 
     auto* v = new QVBoxLayout(this);
     auto* f = new QFormLayout;

@@ -20,8 +20,7 @@ TForm10::TForm10(KorvantApp& a) : SkForm(a, QStringLiteral("Revert CD"), true)
     Label1->setBuddy(Edit1);
     Edit1->setMaxLength(4);
     Edit1->setFixedWidth(70);
-    btnOKf10 = NewButton(QStringLiteral("&OK"), this);
-    btnCANCELf10 = NewButton(QStringLiteral("&Cancel"), this);
+    MakeOkCancel(this, btnOKf10, btnCANCELf10);
     auto* g = new QGridLayout(this);
     g->addWidget(Label1, 0, 0);
     g->addWidget(Edit1, 0, 1);

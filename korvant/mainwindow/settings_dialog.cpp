@@ -75,8 +75,7 @@ TForm6::TForm6(KorvantApp& a) : SkForm(a, QStringLiteral("Settings"), false)
     TmdbKeyEdit = new QLineEdit(LookupGroup);
     Explain(TmdbKeyEdit, QStringLiteral("Your own key for TMDb's API (version 3). With it, Look Up finds films at "
                                         "TMDb; without it, only MusicBrainz is offered, for records."));
-    btnOKf6 = NewButton(QStringLiteral("&OK"), this);
-    btnCANCELf6 = NewButton(QStringLiteral("&Cancel"), this);
+    MakeOkCancel(this, btnOKf6, btnCANCELf6);
     for (QWidget* w : {static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2),
                        static_cast<QWidget*>(CheckBox3), static_cast<QWidget*>(CheckBox4)})
         w->setToolTip(static_cast<QCheckBox*>(w)->text());

@@ -89,6 +89,12 @@ QPushButton* NewButton(const QString& caption, QWidget* parent)
     return new QPushButton(caption, parent);
 }
 
+void MakeOkCancel(QWidget* dialog, QPushButton*& ok, QPushButton*& cancel)
+{
+    ok = NewButton(QStringLiteral("&OK"), dialog);
+    cancel = NewButton(QStringLiteral("&Cancel"), dialog);
+}
+
 void Explain(QWidget* control, const QString& text)
 {
     control->setToolTip(text);

@@ -47,6 +47,9 @@ private:
 
 // A dialog's push button.
 QPushButton* NewButton(const QString& caption, QWidget* parent);
+// A dialog's OK and Cancel buttons, captions and letters as every dialog of
+// the program has them; the dialog lays them out with ButtonRow.
+void MakeOkCancel(QWidget* dialog, QPushButton*& ok, QPushButton*& cancel);
 // The row of buttons at the foot of a dialog, right-aligned (centred for a
 // lone OK), as every window of the program has it.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons, bool centred = false);
