@@ -10,21 +10,6 @@
 
 using namespace skelvora;
 
-TCD Record(int id, const std::string& primary, const std::string& secondary, const std::string& occupier, int rentTime,
-           int mediaType, int rentCount, const std::string& last)
-{
-    TCD r;
-    r.ID = id;
-    r.PrimaryName = primary;
-    r.SecondaryName = secondary;
-    r.Occupier = occupier;
-    r.RentTime = rentTime;
-    r.MediaType = mediaType;
-    r.RentCount = rentCount;
-    r.LastOccupier = last;
-    return r;
-}
-
 AppFixture::AppFixture()
 {
     writeSettings(Settings{});

@@ -50,7 +50,3 @@ protected:
     skelvora::CodePage codePage{"WINDOWS-1252"};
     std::unique_ptr<skelvora::KorvantApp> app;
 };
-
-skelvora::TCD Record(int id, const std::string& primary, const std::string& secondary = "",
-                     const std::string& occupier = "", int rentTime = 0, int mediaType = 0, int rentCount = 0,
-                     const std::string& last = "");

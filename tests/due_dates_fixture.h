@@ -21,7 +21,9 @@ protected:
     void SetUp() override
     {
         testsupport::WriteBytes(file("database.ocp"), "Bob\r\nEva\r\n");
-        writeCatalogue("films.fmd", {Record(1, "Alien", "Vetrelec"), Record(2, "Brazil"), Record(3, "Casablanca")});
+        writeCatalogue("films.fmd", {skelvora::TCD{.ID = 1, .PrimaryName = "Alien", .SecondaryName = "Vetrelec"},
+                                     skelvora::TCD{.ID = 2, .PrimaryName = "Brazil"},
+                                     skelvora::TCD{.ID = 3, .PrimaryName = "Casablanca"}});
         skelvora::Settings s;
         s.AutoOpen = true;
         s.LastUsed = file("films.fmd");

@@ -137,11 +137,11 @@ TEST_F(Commands, TitlesThatCannotBeStoredAreRefused)
 
 TEST_F(Commands, SaveQuestionBeforeCloseNewAndOpen)
 {
-    writeCatalogue("other.fmd", {Record(1, "Other")});
+    writeCatalogue("other.fmd", {TCD{.ID = 1, .PrimaryName = "Other"}});
     enum Cmd { Close, New, Open };
     for (Cmd cmd : {Close, New, Open}) {
         for (MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel}) {
-            writeCatalogue("films.fmd", {Record(1, "Alien")});
+            writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
             openCatalogue("films.fmd");
             app->cat.Table.at(1)->PrimaryName = "Changed";
             app->cat.Modified = true;
@@ -179,7 +179,9 @@ TEST_F(Commands, SaveQuestionBeforeCloseNewAndOpen)
 
 TEST_F(Commands, OpenCancelledLeavesTheClosedCatalogueClosed)
 {
-    writeCatalogue("films.fmd", {Record(1, "Alien", "", "Eva "), Record(2, "B", "", " "), Record(3, "C", "", "Bob ")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien", .Occupier = "Eva "},
+                                 TCD{.ID = 2, .PrimaryName = "B", .Occupier = " "},
+                                 TCD{.ID = 3, .PrimaryName = "C", .Occupier = "Bob "}});
     openCatalogue("films.fmd");
     EXPECT_EQ(app->cat.LentCount, 2);
     main().Open1->trigger();  // cancelled
@@ -191,7 +193,7 @@ TEST_F(Commands, OpenCancelledLeavesTheClosedCatalogueClosed)
 
 TEST_F(Commands, SaveKeepsAndSaveAsRenewsTheCreationTime)
 {
-    writeCatalogue("films.fmd", {Record(1, "Alien")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
     openCatalogue("films.fmd");
     const int32_t created = app->cat.Header.CreatedTime;
     ASSERT_NE(created, kNowPacked);
@@ -247,7 +249,7 @@ TEST_F(Commands, AddUpToCapacity)
 {
     std::vector<TCD> records;
     for (int i = 1; i <= kCapacity - 1; ++i)
-        records.push_back(Record(i, "Item"));
+        records.push_back(TCD{.ID = i, .PrimaryName = "Item"});
     writeCatalogue("big.fmd", records);
     openCatalogue("big.fmd");
     add("Last one");
@@ -266,8 +268,24 @@ TEST_F(Commands, AddUpToCapacity)
 
 TEST_F(Commands, RemovingRecordsKeepsIdsAndTheCounter)
 {
-    writeCatalogue("films.fmd", {Record(1, "A", "a", "Eva", 779046191, 3, 2, "Eva"), Record(2, "B", "b"),
-                                 Record(3, "C", "c", "Bob", 779046191, 5, 1, "Bob"), Record(4, "D")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1,
+                                     .PrimaryName = "A",
+                                     .SecondaryName = "a",
+                                     .Occupier = "Eva",
+                                     .RentTime = 779046191,
+                                     .LastOccupier = "Eva",
+                                     .MediaType = 3,
+                                     .RentCount = 2},
+                                 TCD{.ID = 2, .PrimaryName = "B", .SecondaryName = "b"},
+                                 TCD{.ID = 3,
+                                     .PrimaryName = "C",
+                                     .SecondaryName = "c",
+                                     .Occupier = "Bob",
+                                     .RentTime = 779046191,
+                                     .LastOccupier = "Bob",
+                                     .MediaType = 5,
+                                     .RentCount = 1},
+                                 TCD{.ID = 4, .PrimaryName = "D"}});
     openCatalogue("films.fmd");
     ASSERT_EQ(app->cat.LentCount, 2);
     dialogs.clear();
@@ -299,7 +317,7 @@ TEST_F(Commands, RemovingRecordsKeepsIdsAndTheCounter)
 
 TEST_F(Commands, RemovingTheOnlyRecordLeavesThePlaceholder)
 {
-    writeCatalogue("films.fmd", {Record(7, "Only", "", "Eva")});
+    writeCatalogue("films.fmd", {TCD{.ID = 7, .PrimaryName = "Only", .Occupier = "Eva"}});
     openCatalogue("films.fmd");
     app->cat.Header.LastID = 7;
     removeRow(1);
@@ -356,7 +374,8 @@ TEST_F(Commands, AddNeverOverwritesABlankFirstRowThatOthersFollow)
 
 TEST_F(Commands, EditFollowsItsRecordAcrossSortAndRemoval)
 {
-    writeCatalogue("films.fmd", {Record(1, "Zulu"), Record(2, "Alpha"), Record(3, "Mike")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Zulu"}, TCD{.ID = 2, .PrimaryName = "Alpha"},
+                                 TCD{.ID = 3, .PrimaryName = "Mike"}});
     openCatalogue("films.fmd");
     select(1);
     main().EditRecond1->trigger();  // Zulu
@@ -405,7 +424,9 @@ TEST_F(Commands, ClosingHidesTheRecordDialog)
 
 TEST_F(Commands, SortsRefreshAndModifyEvenWhenNothingMoves)
 {
-    writeCatalogue("films.fmd", {Record(3, "B", "y"), Record(1, "A", "z"), Record(2, "C", "x")});
+    writeCatalogue("films.fmd", {TCD{.ID = 3, .PrimaryName = "B", .SecondaryName = "y"},
+                                 TCD{.ID = 1, .PrimaryName = "A", .SecondaryName = "z"},
+                                 TCD{.ID = 2, .PrimaryName = "C", .SecondaryName = "x"}});
     openCatalogue("films.fmd");
     activateMain();
     main().ByOccupier1->trigger();
@@ -442,8 +463,8 @@ TEST_F(Commands, FullCatalogueBuiltThroughTheCommandsReadsBackEqual)
 
 TEST_F(AppFixture, AFileNamedOnTheCommandLineOpensInsteadOfTheLastOne)
 {
-    writeCatalogue("films.fmd", {Record(1, "Alien")});
-    writeCatalogue("music.fmd", {Record(1, "Abbey Road"), Record(2, "Blue")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
+    writeCatalogue("music.fmd", {TCD{.ID = 1, .PrimaryName = "Abbey Road"}, TCD{.ID = 2, .PrimaryName = "Blue"}});
     testsupport::WriteBytes(file("damaged.fmd"), "not a catalogue");
     Settings s;
     s.AutoOpen = true;

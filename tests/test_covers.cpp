@@ -26,7 +26,8 @@ class Covers : public AppFixture {
 protected:
     void SetUp() override
     {
-        writeCatalogue("films.fmd", {Record(1, "Cello"), Record(2, "Alpha"), Record(3, "Brazil", "", "Eva", 1)});
+        writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Cello"}, TCD{.ID = 2, .PrimaryName = "Alpha"},
+                                     TCD{.ID = 3, .PrimaryName = "Brazil", .Occupier = "Eva", .RentTime = 1}});
         start();
         openCatalogue("films.fmd");
     }

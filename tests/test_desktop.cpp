@@ -70,7 +70,8 @@ class Desktop : public AppFixture {
 protected:
     void SetUp() override
     {
-        writeCatalogue("films.fmd", {Record(1, "Alien", "", "Eva", kWednesday), Record(2, "Brazil")});
+        writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien", .Occupier = "Eva", .RentTime = kWednesday},
+                                     TCD{.ID = 2, .PrimaryName = "Brazil"}});
         start();
         openCatalogue("films.fmd");
         activateMain();
@@ -220,7 +221,7 @@ TEST_F(Desktop, TheNewDialogStartsReadyToTypeOverTheFirstTitle)
 TEST_F(Desktop, FileDialogsStartInTheCataloguesFolder)
 {
     std::filesystem::create_directory(file("sub"));
-    writeCatalogue("sub/other.fmd", {Record(1, "X")});
+    writeCatalogue("sub/other.fmd", {TCD{.ID = 1, .PrimaryName = "X"}});
     openCatalogue("sub/other.fmd");
     dialogs.files.push_back(QString());  // cancelled
     main().Open1->trigger();
@@ -761,7 +762,7 @@ TEST_F(Desktop, AboutAndRecordInformationShowTheProgramsIcon)
 // window the user has, through its save question, as File > Open would.
 TEST_F(Desktop, AFileForTheRunningProgramOpensThereAfterTheSaveQuestion)
 {
-    writeCatalogue("second.fmd", {Record(7, "Dune")});
+    writeCatalogue("second.fmd", {TCD{.ID = 7, .PrimaryName = "Dune"}});
     const QString name = qfile("channel");
     InstanceChannel channel(name);
     ASSERT_TRUE(channel.Listen());

@@ -61,13 +61,28 @@ protected:
     void SetUp() override
     {
         writeCatalogue("films.fmd",
-                       {Record(5, "Casablanca", "Casablanca", "Eva ", kLoan, 2, 1, "Eva "),
-                        Record(2, "alien", "Vetrelec"),
-                        Record(9,
-                               "\xC9"
-                               "clair",
-                               "Lightning", "", 0, 7),
-                        Record(3, "Brazil", "", "bob ", 1, 3, 2, "bob "), Record(4, "Alien", "Aliens")},
+                       {TCD{.ID = 5,
+                            .PrimaryName = "Casablanca",
+                            .SecondaryName = "Casablanca",
+                            .Occupier = "Eva ",
+                            .RentTime = kLoan,
+                            .LastOccupier = "Eva ",
+                            .MediaType = 2,
+                            .RentCount = 1},
+                        TCD{.ID = 2, .PrimaryName = "alien", .SecondaryName = "Vetrelec"},
+                        TCD{.ID = 9,
+                            .PrimaryName = "\xC9"
+                                           "clair",
+                            .SecondaryName = "Lightning",
+                            .MediaType = 7},
+                        TCD{.ID = 3,
+                            .PrimaryName = "Brazil",
+                            .Occupier = "bob ",
+                            .RentTime = 1,
+                            .LastOccupier = "bob ",
+                            .MediaType = 3,
+                            .RentCount = 2},
+                        TCD{.ID = 4, .PrimaryName = "Alien", .SecondaryName = "Aliens"}},
                        "Film", "Original");
         start();
         openCatalogue("films.fmd");
@@ -382,7 +397,7 @@ TEST_F(Exchange, ImportRefusesWhatCannotBeStoredAndWhatDoesNotFit)
     // Beyond 1999 items: counted, not imported.
     std::vector<TCD> many;
     for (int i = 1; i <= kCapacity - 1; ++i)
-        many.push_back(Record(i, "Item"));
+        many.push_back(TCD{.ID = i, .PrimaryName = "Item"});
     writeCatalogue("many.fmd", many);
     dialogs.answers.push_back(MsgAnswer::No);
     openCatalogue("many.fmd");

@@ -34,7 +34,12 @@ class FileSafety : public AppFixture {
 protected:
     void SetUp() override
     {
-        writeCatalogue("films.fmd", {Record(1, "Alien"), Record(2, "Brazil", "", "Eva ", kLoan, 0, 1, "Eva ")});
+        writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}, TCD{.ID = 2,
+                                                                               .PrimaryName = "Brazil",
+                                                                               .Occupier = "Eva ",
+                                                                               .RentTime = kLoan,
+                                                                               .LastOccupier = "Eva ",
+                                                                               .RentCount = 1}});
         start();
         openCatalogue("films.fmd");
     }

@@ -28,9 +28,15 @@ protected:
     void SetUp() override
     {
         WriteBytes(file("database.ocp"), "Zoe\r\nadam\r\nBob\r\n");
-        writeCatalogue("films.fmd",
-                       {Record(1, "Alien", "Vetrelec"), Record(2, "Brazil", "", "Eva ", kLoan, 0, 1, "Eva "),
-                        Record(3, "Casablanca"), Record(7, "Dune"), Record(7, "Dune copy", "", "Bob ", kLoan)});
+        writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien", .SecondaryName = "Vetrelec"},
+                                     TCD{.ID = 2,
+                                         .PrimaryName = "Brazil",
+                                         .Occupier = "Eva ",
+                                         .RentTime = kLoan,
+                                         .LastOccupier = "Eva ",
+                                         .RentCount = 1},
+                                     TCD{.ID = 3, .PrimaryName = "Casablanca"}, TCD{.ID = 7, .PrimaryName = "Dune"},
+                                     TCD{.ID = 7, .PrimaryName = "Dune copy", .Occupier = "Bob ", .RentTime = kLoan}});
         start();
         openCatalogue("films.fmd");
     }

@@ -32,7 +32,8 @@ protected:
     void SetUp() override
     {
         WriteBytes(file("database.ocp"), "Bob\r\nEva\r\n");
-        writeCatalogue("films.fmd", {Record(1, "Alien", "Vetrelec"), Record(2, "Brazil"), Record(3, "Casablanca")});
+        writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien", .SecondaryName = "Vetrelec"},
+                                     TCD{.ID = 2, .PrimaryName = "Brazil"}, TCD{.ID = 3, .PrimaryName = "Casablanca"}});
         Settings s;
         s.AutoOpen = true;
         s.LastUsed = file("films.fmd");
@@ -155,8 +156,8 @@ TEST_F(LoanHistory, TheHistoryWindowFiltersSortsAndFindsTheRecord)
 
 TEST_F(LoanHistory, LendingFiguresAndTheChart)
 {
-    writeCatalogue("films.fmd",
-                   {Record(1, "Alien", "", "", 0, 0, 3, "Old"), Record(2, "Brazil"), Record(3, "Casablanca")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien", .LastOccupier = "Old", .RentCount = 3},
+                                 TCD{.ID = 2, .PrimaryName = "Brazil"}, TCD{.ID = 3, .PrimaryName = "Casablanca"}});
     start();
     clock.moment = {2026, 10, 1, 8, 0, 0};
     rent(2, "Eva");
@@ -194,7 +195,8 @@ TEST_F(LoanHistory, LendingFiguresAndTheChart)
 TEST_F(LoanHistory, TheCatalogueFileIsTheSameWithAndWithoutTheJournal)
 {
     auto run = [&](bool journalUsable) {
-        writeCatalogue("films.fmd", {Record(1, "Alien", "Vetrelec"), Record(2, "Brazil"), Record(3, "Casablanca")});
+        writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien", .SecondaryName = "Vetrelec"},
+                                     TCD{.ID = 2, .PrimaryName = "Brazil"}, TCD{.ID = 3, .PrimaryName = "Casablanca"}});
         std::filesystem::remove(file("films.fmd.loans"));
         if (!journalUsable)
             WriteBytes(file("films.fmd.loans"), "not a journal");
@@ -305,9 +307,14 @@ TEST(LendingFigures, CountsFromTheJournalAndOlderLoans)
 {
     Catalogue cat;
     cat.Header.RowCount = 4;
-    cat.Table.reset(1) = Record(1, "Alien ", "", "", 0, 0, 5);
-    cat.Table.reset(2) = Record(2, "Brazil ", "", "Eva ", PackMoment({2026, 12, 1, 9, 0, 0}), 0, 1, "Eva ");
-    cat.Table.reset(3) = Record(3, "Casablanca ");
+    cat.Table.reset(1) = TCD{.ID = 1, .PrimaryName = "Alien ", .RentCount = 5};
+    cat.Table.reset(2) = TCD{.ID = 2,
+                             .PrimaryName = "Brazil ",
+                             .Occupier = "Eva ",
+                             .RentTime = PackMoment({2026, 12, 1, 9, 0, 0}),
+                             .LastOccupier = "Eva ",
+                             .RentCount = 1};
+    cat.Table.reset(3) = TCD{.ID = 3, .PrimaryName = "Casablanca "};
     auto loan = [](int id, const char* title, const char* who, Moment from, std::optional<Moment> to) {
         Loan l;
         l.RecordId = id;

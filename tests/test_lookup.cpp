@@ -66,7 +66,8 @@ protected:
         s.LookupServer = server.base().toStdString();
         s.TmdbApiKey = key;
         writeSettings(s);
-        writeCatalogue("films.fmd", {Record(1, "Harbor Lites", "", "", 0, 4), Record(2, "Lighthouse", "", "", 0, 2)});
+        writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Harbor Lites", .MediaType = 4},
+                                     TCD{.ID = 2, .PrimaryName = "Lighthouse", .MediaType = 2}});
         start();
         openCatalogue("films.fmd");
     }

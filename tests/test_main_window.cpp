@@ -42,7 +42,7 @@ protected:
 
 TEST_F(MainWindow, StartsWithoutCatalogueWhenAutoOpenIsOff)
 {
-    writeCatalogue("films.fmd", {Record(1, "Alien")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
     Settings s;
     s.LastUsed = file("films.fmd");
     writeSettings(s);
@@ -63,8 +63,10 @@ TEST_F(MainWindow, StartsWithoutCatalogueWhenAutoOpenIsOff)
 
 TEST_F(MainWindow, AutoOpenShowsTheLastCatalogue)
 {
-    writeCatalogue("films.fmd",
-                   {Record(1, "Alien", "Vetrelec", "Eva", kLoan), Record(2, "Brazil"), Record(3, "Casablanca")});
+    writeCatalogue(
+        "films.fmd",
+        {TCD{.ID = 1, .PrimaryName = "Alien", .SecondaryName = "Vetrelec", .Occupier = "Eva", .RentTime = kLoan},
+         TCD{.ID = 2, .PrimaryName = "Brazil"}, TCD{.ID = 3, .PrimaryName = "Casablanca"}});
     startWith(file("films.fmd"));
     EXPECT_TRUE(app->cat.DatabaseOpen);
     EXPECT_EQ(main().StringGrid1->RowCount(), 4);
@@ -111,7 +113,7 @@ TEST_F(MainWindow, DamagedOrMissingLastCatalogueLeavesNoCatalogueOpen)
 
 TEST_F(MainWindow, MissingSettingsAreReportedOnceAndOnlyTheyTakeDefaults)
 {
-    writeCatalogue("films.fmd", {Record(1, "Alien")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
     WriteBytes(file("registry.reg"), "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Skelvora]\r\n"
                                      "\"AutoSave\"=dword:00000001\r\n\"AutoOpen\"=dword:00000001\r\n"
                                      "\"LastUsed\"=\"" +
@@ -149,7 +151,7 @@ TEST_F(MainWindow, UnusableSettingsFolderIsReportedWithItsCause)
 
 TEST_F(MainWindow, StatusPanelsFollowTheCatalogue)
 {
-    writeCatalogue("one.fmd", {Record(1, "Alien")});
+    writeCatalogue("one.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
     writeCatalogue("empty.fmd", {});
     startWith(file("empty.fmd"));
     tick();
@@ -172,7 +174,7 @@ TEST_F(MainWindow, StatusPanelsFollowTheCatalogue)
 
     std::vector<TCD> full;
     for (int i = 1; i <= kCapacity; ++i)
-        full.push_back(Record(i, "Item " + std::to_string(i)));
+        full.push_back(TCD{.ID = i, .PrimaryName = "Item " + std::to_string(i)});
     writeCatalogue("full.fmd", full);
     dialogs.answers.push_back(MsgAnswer::No);
     openCatalogue("full.fmd");
@@ -188,7 +190,8 @@ TEST_F(MainWindow, SelectingACell)
     EXPECT_EQ(app->CurrentRow, 1);
     EXPECT_EQ(main().panel(1), "");  // no catalogue: nothing changes
 
-    writeCatalogue("films.fmd", {Record(1, "A"), Record(2, "B"), Record(3, "C")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "A"}, TCD{.ID = 2, .PrimaryName = "B"},
+                                 TCD{.ID = 3, .PrimaryName = "C"}});
     openCatalogue("films.fmd");
     select(3, 2);
     EXPECT_EQ(app->CurrentRow, 3);
@@ -196,14 +199,14 @@ TEST_F(MainWindow, SelectingACell)
     EXPECT_EQ(main().panel(1), "Current Position 3/3");
 
     // A smaller catalogue keeps the selection on an existing row.
-    writeCatalogue("small.fmd", {Record(1, "A")});
+    writeCatalogue("small.fmd", {TCD{.ID = 1, .PrimaryName = "A"}});
     openCatalogue("small.fmd");
     EXPECT_EQ(app->CurrentRow, 1);
 }
 
 TEST_F(MainWindow, CloseQuestionAnswers)
 {
-    writeCatalogue("films.fmd", {Record(1, "Alien")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
     const std::string before = ReadBytes(file("films.fmd"));
 
     startWith(file("films.fmd"));
@@ -235,7 +238,7 @@ TEST_F(MainWindow, CloseQuestionAnswers)
 
 TEST_F(MainWindow, YesWithAFailingSaveKeepsTheProgramOpen)
 {
-    writeCatalogue("films.fmd", {Record(1, "Alien")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
     startWith(file("films.fmd"));
     app->cat.Modified = true;
     SetWriteFaultsForTesting({3, false});
@@ -250,7 +253,7 @@ TEST_F(MainWindow, YesWithAFailingSaveKeepsTheProgramOpen)
 
 TEST_F(MainWindow, SettingsAreWrittenAtTheEnd)
 {
-    writeCatalogue("films.fmd", {Record(1, "Alien")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
     start();
     openCatalogue("films.fmd");
     app->settings.Time = 25;
@@ -265,7 +268,7 @@ TEST_F(MainWindow, SettingsAreWrittenAtTheEnd)
 
 TEST_F(MainWindow, GuardedShortcutDoesNothingWhileADialogIsActive)
 {
-    writeCatalogue("films.fmd", {Record(1, "Alien")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
     startWith(file("films.fmd"));
     QTest::keyClick(main().StringGrid1, Qt::Key_A, Qt::AltModifier);
     ASSERT_TRUE(app->Form2->isVisible());
@@ -336,7 +339,7 @@ TEST_F(MainWindow, WindowTitlesAreTheCaptionsAlone)
 #ifdef SKELVORA_HAVE_X11
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "the window manager's title needs an X display (run under xvfb-run)";
-    writeCatalogue("films.fmd", {Record(1, "Alien")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
     startWith(file("films.fmd"));
     main().Rent1->trigger();
     app->Form9->show();
@@ -356,7 +359,7 @@ TEST_F(MainWindow, AnIdleProgramRepaintsNoStatusPanel)
 {
     std::vector<TCD> full;
     for (int i = 1; i <= kCapacity; ++i)
-        full.push_back(Record(i, "Item " + std::to_string(i)));
+        full.push_back(TCD{.ID = i, .PrimaryName = "Item " + std::to_string(i)});
     writeCatalogue("full.fmd", full);
     startWith(file("full.fmd"));
     tick();
@@ -449,7 +452,7 @@ TEST_F(MainWindow, PopupItemsFollowTheOpenCatalogue)
     main().PopupMenu1Popup();
     EXPECT_FALSE(main().AddRecond1->isEnabled());
     EXPECT_FALSE(main().Alllentflims1->isEnabled());
-    writeCatalogue("films.fmd", {Record(1, "A")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "A"}});
     openCatalogue("films.fmd");
     main().PopupMenu1Popup();
     EXPECT_TRUE(main().AddRecond1->isEnabled());
@@ -463,7 +466,8 @@ TEST_F(MainWindow, PopupItemsFollowTheOpenCatalogue)
 
 TEST_F(MainWindow, DamagedStoredDateShowsEmptyWithoutFailingTheGrid)
 {
-    writeCatalogue("films.fmd", {Record(1, "Alien", "", "Eva", 1), Record(2, "Brazil", "", "Bob", kLoan)});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien", .Occupier = "Eva", .RentTime = 1},
+                                 TCD{.ID = 2, .PrimaryName = "Brazil", .Occupier = "Bob", .RentTime = kLoan}});
     startWith(file("films.fmd"));
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(cell(4, 1), "");

@@ -158,8 +158,14 @@ protected:
     {
         WriteBytes(file("database.ocp"), "Zoe\r\nEva\r\nadam\r\n");
         writeCatalogue("films.fmd",
-                       {Record(1, "Alien", "Vetrelec", "Eva ", 779046191), Record(2, "Brazil"),
-                        Record(3, "Casablanca", "", "Eva", 779046191), Record(4, "Dune", "", "eva ", 779046191)});
+                       {TCD{.ID = 1,
+                            .PrimaryName = "Alien",
+                            .SecondaryName = "Vetrelec",
+                            .Occupier = "Eva ",
+                            .RentTime = 779046191},
+                        TCD{.ID = 2, .PrimaryName = "Brazil"},
+                        TCD{.ID = 3, .PrimaryName = "Casablanca", .Occupier = "Eva", .RentTime = 779046191},
+                        TCD{.ID = 4, .PrimaryName = "Dune", .Occupier = "eva ", .RentTime = 779046191}});
         start();
         app->canvasFactory = [this](QPrinter&) {
             auto c = std::make_unique<RecordingCanvas>();
@@ -357,7 +363,8 @@ TEST_F(PdfPrinting, CatalogueListLandsWhereTheLayoutPutsIt)
 {
     if (QProcess::execute("pdftotext", {"-v"}) < 0)
         GTEST_SKIP() << "pdftotext is not installed";
-    writeCatalogue("films.fmd", {Record(1, "Am\xE9lie", "Kolo"), Record(2, "Brazil", "Second")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Am\xE9lie", .SecondaryName = "Kolo"},
+                                 TCD{.ID = 2, .PrimaryName = "Brazil", .SecondaryName = "Second"}});
     start();
     openCatalogue("films.fmd");
     const QString pdf = qfile("list.pdf");
@@ -417,8 +424,8 @@ TEST_F(PdfPrinting, LentListKeepsEveryTextOnThePageAndInItsColumn)
         GTEST_SKIP() << "pdftotext is not installed";
     const int32_t wednesday = PackMoment({2023, 9, 27, 22, 55, 58});
     const std::string longName(120, 'W');
-    writeCatalogue("films.fmd",
-                   {Record(1, longName, "", "Eva", wednesday), Record(2, "Brazil", "", longName, wednesday)});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = longName, .Occupier = "Eva", .RentTime = wednesday},
+                                 TCD{.ID = 2, .PrimaryName = "Brazil", .Occupier = longName, .RentTime = wednesday}});
     start();
     openCatalogue("films.fmd");
     for (const QPageSize::PageSizeId size : {QPageSize::A4, QPageSize::Letter}) {

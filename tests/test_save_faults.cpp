@@ -25,7 +25,8 @@ protected:
     void SetUp() override
     {
         WriteBytes(file("database.ocp"), "Ann\r\nBob\r\n");
-        writeCatalogue("films.fmd", {Record(1, "Alien"), Record(2, "Brazil", "", "Eva")});
+        writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"},
+                                     TCD{.ID = 2, .PrimaryName = "Brazil", .Occupier = "Eva"}});
         start();
         openCatalogue("films.fmd");
     }

@@ -98,7 +98,7 @@ TEST_F(SettingsDialog, ColourChangeThenCancel)
     EXPECT_FALSE(app->cat.Modified);  // no catalogue: nothing becomes unsaved
     dlg().btnCANCELf6->click();
 
-    writeCatalogue("films.fmd", {Record(1, "Alien")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
     openCatalogue("films.fmd");
     main().Settings1->trigger();
     dlg().ForegroundItem->setChecked(true);
@@ -144,14 +144,14 @@ TEST_F(SettingsDialog, AutoOpenBoxWaitsForALastUsedCatalogue)
 {
     start();
     EXPECT_FALSE(dlg().CheckBox4->isEnabled());
-    writeCatalogue("films.fmd", {Record(1, "Alien")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
     openCatalogue("films.fmd");
     EXPECT_TRUE(dlg().CheckBox4->isEnabled());
 }
 
 TEST_F(SettingsDialog, AutosaveWritesOnEveryTickAndReportsAFailureOnce)
 {
-    writeCatalogue("films.fmd", {Record(1, "Alien")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
     start();
     dlg().Timer1Timer();  // no catalogue: nothing happens
     EXPECT_TRUE(dialogs.messages().isEmpty());
@@ -178,11 +178,11 @@ TEST_F(SettingsDialog, AutosaveWritesOnEveryTickAndReportsAFailureOnce)
 
 TEST_F(SettingsDialog, AutosaveLeavesAFileAnotherProgramChangedAlone)
 {
-    writeCatalogue("films.fmd", {Record(1, "Alien")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
     start();
     openCatalogue("films.fmd");
     app->cat.Modified = true;
-    writeCatalogue("films.fmd", {Record(1, "Written elsewhere")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Written elsewhere"}});
     const std::string theirs = ReadBytes(file("films.fmd"));
     dlg().Timer1Timer();
     dlg().Timer1Timer();
@@ -208,9 +208,22 @@ protected:
             if (e.path().extension() == ".bmp")
                 std::filesystem::copy_file(e.path(), file("icons/" + e.path().filename().string()));
         writeCatalogue("films.fmd",
-                       {Record(1, "Alien", "Vetrelec", "Eva", kLoan, 2, 3, "Eva"),
-                        Record(2, "Brazil", "", " ", 0, 3, 1, "Bob"), Record(3, "Casablanca", "", "", 0, 9),
-                        Record(4, "Dune", "", "", 0, 7)},
+                       {TCD{.ID = 1,
+                            .PrimaryName = "Alien",
+                            .SecondaryName = "Vetrelec",
+                            .Occupier = "Eva",
+                            .RentTime = kLoan,
+                            .LastOccupier = "Eva",
+                            .MediaType = 2,
+                            .RentCount = 3},
+                        TCD{.ID = 2,
+                            .PrimaryName = "Brazil",
+                            .Occupier = " ",
+                            .LastOccupier = "Bob",
+                            .MediaType = 3,
+                            .RentCount = 1},
+                        TCD{.ID = 3, .PrimaryName = "Casablanca", .MediaType = 9},
+                        TCD{.ID = 4, .PrimaryName = "Dune", .MediaType = 7}},
                        "Film", "Original");
         start();
         openCatalogue("films.fmd");
@@ -279,7 +292,7 @@ TEST_F(RecordInfo, PicturesComeFromTheProgramFolderWhateverTheWorkingFolder)
 TEST_F(RecordInfo, TitlesFollowTheOpenCatalogue)
 {
     show(1);
-    writeCatalogue("other.fmd", {Record(1, "X")}, "Album", "Artist");
+    writeCatalogue("other.fmd", {TCD{.ID = 1, .PrimaryName = "X"}}, "Album", "Artist");
     openCatalogue("other.fmd");
     show(1);
     EXPECT_EQ(w().Label4->text(), "Album :");
@@ -301,7 +314,8 @@ class PropertiesWindow : public AppFixture {};
 
 TEST_F(PropertiesWindow, DescribesTheFileAndTheCollection)
 {
-    writeCatalogue("films.fmd", {Record(1, "Alien", "", "Eva"), Record(2, "Brazil")});
+    writeCatalogue("films.fmd",
+                   {TCD{.ID = 1, .PrimaryName = "Alien", .Occupier = "Eva"}, TCD{.ID = 2, .PrimaryName = "Brazil"}});
     start();
     openCatalogue("films.fmd");
     TForm9& w = *app->Form9;
@@ -334,7 +348,7 @@ TEST_F(PropertiesWindow, DescribesTheFileAndTheCollection)
 
 TEST_F(PropertiesWindow, DamagedCreationTimeShowsEmptyAndTheRest)
 {
-    writeCatalogue("films.fmd", {Record(1, "Alien")});
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
     std::string bytes = ReadBytes(file("films.fmd"));
     bytes.replace(bytes.find(' '), bytes.find(' ', 2) - bytes.find(' '), " 1");  // CreatedTime 1: day 0
     WriteBytes(file("films.fmd"), bytes);

@@ -47,8 +47,15 @@ protected:
     {
         WriteBytes(file("database.ocp"), "Ann\r\nBob\r\n");
         writeCatalogue("films.fmd",
-                       {Record(1, "Casablanca", "", "Eva ", kLoan, 2, 1, "Eva "), Record(2, "Alien", "Vetrelec"),
-                        Record(3, "Brazil", "", "", 0, 3, 2, "Bob ")},
+                       {TCD{.ID = 1,
+                            .PrimaryName = "Casablanca",
+                            .Occupier = "Eva ",
+                            .RentTime = kLoan,
+                            .LastOccupier = "Eva ",
+                            .MediaType = 2,
+                            .RentCount = 1},
+                        TCD{.ID = 2, .PrimaryName = "Alien", .SecondaryName = "Vetrelec"},
+                        TCD{.ID = 3, .PrimaryName = "Brazil", .LastOccupier = "Bob ", .MediaType = 3, .RentCount = 2}},
                        "Film", "Original");
         start();
         openCatalogue("films.fmd");

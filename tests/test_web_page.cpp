@@ -107,10 +107,18 @@ protected:
     void SetUp() override
     {
         // Eva has the DVD, overdue since 10 December; Ana the LP, due on the 20th.
-        writeCatalogue("films.fmd", {Record(1, "The Lighthouse Keeper", "Der Leuchtturmw\xe4rter", "Eva",
-                                            PackMoment({2026, 11, 26, 10, 0, 0}), 2),
-                                     Record(2, "Harbour Lights", "", "Ana", PackMoment({2026, 12, 6, 10, 0, 0}), 7),
-                                     Record(3, "Brazil <script>", "", "", 0, 2)});
+        writeCatalogue("films.fmd", {TCD{.ID = 1,
+                                         .PrimaryName = "The Lighthouse Keeper",
+                                         .SecondaryName = "Der Leuchtturmw\xe4rter",
+                                         .Occupier = "Eva",
+                                         .RentTime = PackMoment({2026, 11, 26, 10, 0, 0}),
+                                         .MediaType = 2},
+                                     TCD{.ID = 2,
+                                         .PrimaryName = "Harbour Lights",
+                                         .Occupier = "Ana",
+                                         .RentTime = PackMoment({2026, 12, 6, 10, 0, 0}),
+                                         .MediaType = 7},
+                                     TCD{.ID = 3, .PrimaryName = "Brazil <script>", .MediaType = 2}});
         start();
         openCatalogue("films.fmd");
         app->journal.SetDueDate(*app->journal.OpenLoanOf(*app->cat.Table.at(1)), PackMoment({2026, 12, 10, 0, 0, 0}));

@@ -9,12 +9,14 @@ namespace skelvora {
 // One catalogue record. Texts are bytes in the user's ANSI code page.
 class TCD {
 public:
+    // Every field has its default, so a record names only what it holds:
+    // TCD{.ID = 2, .PrimaryName = "Brazil"}.
     int32_t ID = 0;
-    std::string PrimaryName;
-    std::string SecondaryName;
-    std::string Occupier;
+    std::string PrimaryName{};
+    std::string SecondaryName{};
+    std::string Occupier{};
     int32_t RentTime = 0;
-    std::string LastOccupier;
+    std::string LastOccupier{};
     int32_t MediaType = 0;
     int32_t RentCount = 0;
 
