@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -585,6 +586,20 @@ int main(int argc, char** argv)
         window.setCentralWidget(table);
         window.statusBar()->addWidget(new QLabel(QStringLiteral("Database is not open")));
         TForm1::AfterFirstPaint(table->viewport(), [] { _exit(0); });
+        window.showMaximized();
+        return application.exec();
+    }
+    if (mode == "--bare-clock") {
+        // A bare Qt window whose one status-bar label shows the time, set
+        // each second: the floor under the CPU of an idle Korvant.
+        QApplication application(argc, argv);
+        QMainWindow window;
+        auto* clock = new QLabel;
+        window.statusBar()->addPermanentWidget(clock);
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, clock,
+                         [clock] { clock->setText(QTime::currentTime().toString(Qt::TextDate)); });
+        timer.start(1000);
         window.showMaximized();
         return application.exec();
     }

@@ -144,19 +144,26 @@ rm -f "$work"/commas.csv "$work"/lines.csv
 
 # A real Korvant, idle with the full catalogue and its 20 000 loans: the
 # CPU it uses over 30 s and its peak memory. (Its overdue notice waits for
-# an answer meanwhile, as it would for a user who stepped away.)
-SKELVORA_REGISTRY="$work/profile-loans/registry.reg" SKELVORA_HOME="$work/profile-loans" "$korvant" >/dev/null 2>&1 &
-pid=$!
-sleep 5
-ticks() { awk '{print $1}' "/proc/$pid/schedstat"; }  # nanoseconds on a CPU
-c0=$(ticks)
-sleep 30
-c1=$(ticks)
-hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-kill "$pid"
-wait "$pid" 2>/dev/null || true
-row idle-cpu "" "$(awk -v a="$c0" -v b="$c1" 'BEGIN {printf "%.2f", (b - a) / 1e6}')" "" ""
-row memory "$hwm" "" "" ""
+# an answer meanwhile, as it would for a user who stepped away.) Then the
+# same 30 s of a bare Qt window whose clock shows each second, as Korvant's does.
+idle_cpu() {  # idle_cpu COMMAND...: milliseconds on a CPU over 30 s, after 5 s to start; peak KiB in $hwm
+  "$@" >/dev/null 2>&1 &
+  local pid=$! c0 c1
+  sleep 5
+  c0=$(awk '{print $1}' "/proc/$pid/schedstat")  # nanoseconds on a CPU
+  sleep 30
+  c1=$(awk '{print $1}' "/proc/$pid/schedstat")
+  hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  idle=$(awk -v a="$c0" -v b="$c1" 'BEGIN {printf "%.2f", (b - a) / 1e6}')
+}
+idle_cpu env SKELVORA_REGISTRY="$work/profile-loans/registry.reg" SKELVORA_HOME="$work/profile-loans" "$korvant"
+korvant_idle=$idle korvant_hwm=$hwm
+idle_cpu "$bench" --bare-clock
+row idle-cpu "" "$korvant_idle" "" ""
+row bare-clock-cpu "" "$idle" "" ""
+row memory "$korvant_hwm" "" "" ""
 
 python3 - "$(stat -c %s "$work/full.fmd")" "${rows[@]}" <<'PY'
 import sys
@@ -203,6 +210,8 @@ line("idle 10 s, 1999 records", mi(i("idle-full")), "", "≤ 1.5 × 1998 records
      i("idle-full") <= 1.5 * i("idle-almost") and i("idle-full") <= 1.5 * i("idle-empty"))
 line("CPU of a real idle Korvant over 30 s (full catalogue, 20 000 loans)", "", f"{t('idle-cpu'):.1f} ms", "≤ 5 ms",
      t("idle-cpu") <= 5)
+line("  a bare Qt window whose clock shows each second, over 30 s (the floor)", "", f"{t('bare-clock-cpu'):.1f} ms", "",
+     None)
 line("open: what a journal of 20 000 loans adds", mi(i("journal-open")), f"{t('journal-open'):.2f} ms", "≤ 20 ms",
      t("journal-open") <= 20)
 line("save: what 1999 changed loans add", mi(i("journal-save")), f"{t('journal-save'):.2f} ms", "≤ 20 ms",
