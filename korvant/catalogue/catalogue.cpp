@@ -69,6 +69,27 @@ void Catalogue::StartNew()
     Table.reset(1).ClearAll();
 }
 
+const std::string& Catalogue::PrimaryTitle() const
+{
+    static const std::string none;
+    const TCD* head = Table.at(0);
+    return head ? head->PrimaryName : none;
+}
+
+const std::string& Catalogue::SecondaryTitle() const
+{
+    static const std::string none;
+    const TCD* head = Table.at(0);
+    return head ? head->SecondaryName : none;
+}
+
+void Catalogue::SetTitles(const std::string& primary, const std::string& secondary)
+{
+    TCD& head = Table.ensure(0);
+    head.PrimaryName = primary;
+    head.SecondaryName = secondary;
+}
+
 void Catalogue::Load(const CatalogueHeader& header, RecordTable&& table)
 {
     Header = header;

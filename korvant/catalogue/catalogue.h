@@ -75,6 +75,11 @@ public:
     void CountLent();
     int CountLentRecords() const;
     int RecordCount() const { return Header.RowCount - 1; }
+    // The titles of the two name columns: slot 0 keeps them, as the file does.
+    const std::string& PrimaryTitle() const;
+    const std::string& SecondaryTitle() const;
+    // A new catalogue's titles, given before its first save.
+    void SetTitles(const std::string& primary, const std::string& secondary);
 
     // Runs f on every shown record whose ID is id, in table order; returns
     // how many there were.

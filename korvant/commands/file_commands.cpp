@@ -118,11 +118,8 @@ bool TForm1::CreateCatalogue(const std::string& primaryTitle, const std::string&
     cat.DatabaseOpen = true;
     cat.SetDatabasePath(KorvantApp::pathBytes(*chosen));
     try {
-        StringGrid1->SetCell(0, 0, "ID");
-        StringGrid1->SetCell(1, 0, primaryTitle);
-        StringGrid1->SetCell(2, 0, secondaryTitle);
-        StringGrid1->SetCell(3, 0, "Occupier");
-        StringGrid1->SetCell(4, 0, "Rent time");
+        cat.SetTitles(primaryTitle, secondaryTitle);
+        ShowTitleRow("Rent time");
         // The occupier list lives in the program's folder, for every catalogue.
         app.Form3->LoadOccupiers(app.occupierFilePath());
         cat.Header.CreatedTime = PackMoment(app.svc.clock.now());

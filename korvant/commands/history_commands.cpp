@@ -56,9 +56,7 @@ void TForm1::CatalogueReplaced()
         dialog->Forget(nullptr);
     app.Form3->Forget(nullptr);
     StringGrid1->SetRowCount(cat.Header.RowCount);
-    const TCD& head = cat.Table.ensure(0);
-    StringGrid1->SetCell(1, 0, head.PrimaryName);
-    StringGrid1->SetCell(2, 0, head.SecondaryName);
+    ShowTitleRow(rentTimeTitle_);
     ClearSortIndicator();
 }
 

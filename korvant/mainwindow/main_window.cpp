@@ -261,15 +261,22 @@ int32_t TForm1::FontColor() const
 
 std::array<std::string, 5> TForm1::TitleRow() const
 {
-    std::array<std::string, 5> row;
+    return {"ID", app.cat.PrimaryTitle(), app.cat.SecondaryTitle(), "Occupier", rentTimeTitle_};
+}
+
+void TForm1::ShowTitleRow(std::string rentTimeTitle)
+{
+    rentTimeTitle_ = std::move(rentTimeTitle);
+    const auto titles = TitleRow();
+    StringGrid1->BeginUpdate();
     for (int c = 0; c < 5; ++c)
-        row[size_t(c)] = StringGrid1->Cell(c, 0);
-    return row;
+        StringGrid1->SetCell(c, 0, titles[size_t(c)]);
+    StringGrid1->EndUpdate();
 }
 
 QString TForm1::TitleLabel(int column) const
 {
-    return app.ui(StringGrid1->Cell(column, 0)) + ":";
+    return app.ui(TitleRow()[size_t(column)]) + ":";
 }
 
 QString TForm1::DialogFolder() const
@@ -607,14 +614,7 @@ void TForm1::ReadCatalogue(ReadMode mode)
     if (mode == ReadMode::Open)
         app.SetLentListColors(cat.Header.GridColor, cat.Header.FontColor);
 
-    const TCD& head = cat.Table.ensure(0);
-    StringGrid1->BeginUpdate();
-    StringGrid1->SetCell(0, 0, "ID");
-    StringGrid1->SetCell(1, 0, head.PrimaryName);
-    StringGrid1->SetCell(2, 0, head.SecondaryName);
-    StringGrid1->SetCell(3, 0, "Occupier");
-    StringGrid1->SetCell(4, 0, "RentTime");
-    StringGrid1->EndUpdate();
+    ShowTitleRow("RentTime");
 
     SetCatalogueCommands(true);
     ShowPosition();
@@ -678,7 +678,7 @@ bool TForm1::WriteCatalogue(WriteMode mode)
     }
     // A save whose journal failed left the catalogue file as it is now: the
     // retry writes the journal only, and keeps no second backup of that file.
-    const std::string bytes = EncodeCatalogue(cat.Header, StringGrid1->Cell(1, 0), StringGrid1->Cell(2, 0), cat.Table);
+    const std::string bytes = EncodeCatalogue(cat.Header, cat.PrimaryTitle(), cat.SecondaryTitle(), cat.Table);
     const bool fileCurrent =
         journalRetry_ && cat.DiskPath == cat.DatabasePath && FileIdentity::Of(cat.DatabasePath) == cat.Disk && [&] {
             try {

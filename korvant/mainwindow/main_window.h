@@ -75,8 +75,11 @@ public:
     // The grid's current colours (white and window text before any catalogue).
     int32_t GridColor() const;
     int32_t FontColor() const;
-    // The five cells of the title row, as code-page bytes.
+    // The five titles of the grid's columns, as code-page bytes: the two
+    // names' titles are the catalogue's, the others the program's own.
     std::array<std::string, 5> TitleRow() const;
+    // The title row shows TitleRow(), with this title over the rent times.
+    void ShowTitleRow(std::string rentTimeTitle);
     // "Primary name:" and "Secondary name:" for the record dialogs and windows.
     QString TitleLabel(int column) const;
     void PopUpAt(const QPoint& globalPos);
@@ -246,6 +249,8 @@ private:
     // The grid's text of a packed rent time, remembered.
     const std::string& rentTimeText(int32_t packed);
     std::unordered_map<int32_t, std::string> rentTimeTexts_;
+    // "RentTime" over a catalogue read from its file, "Rent time" over a new one.
+    std::string rentTimeTitle_;
     // The file about to be replaced is kept as a backup; a failure is said
     // once until a backup succeeds again, and never stops the save.
     std::string KeepBackup(WriteMode mode, std::string& failure);
