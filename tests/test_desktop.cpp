@@ -485,7 +485,7 @@ TEST_F(Desktop, InADialogItsOwnLettersWinOverTheMainWindows)
     activate(&rent);
     rent.ComboBox1->setEditText("Zoe");
     auto known = [&] {
-        const auto entries = rent.OccupierEntries();
+        const auto& entries = app->occupiers.Entries();
         return std::find(entries.begin(), entries.end(), "Zoe") != entries.end();
     };
     EXPECT_TRUE(PressLetter(&rent, Qt::Key_A, known)) << "\"&Add occ\", not Add Record";

@@ -1,5 +1,6 @@
 #include "errors.h"
 #include "occupier_file.h"
+#include "occupier_list.h"
 #include "safe_file.h"
 #include "test_support.h"
 
@@ -69,4 +70,39 @@ TEST(OccupierFile, MissingFileIsEmptyButUnreadableOrUnwritableIsReported)
     SetWriteFaultsForTesting({});
     EXPECT_EQ(ReadBytes(path), "Ann\r\n");
     EXPECT_THROW(SaveOccupierFile(dir.file("missing/database.ocp"), {"x"}), FileError);
+}
+
+// The list keeps itself in the order it is given, equal names after those
+// already there, and is saved in that order.
+TEST(OccupierList, AddsInOrderAndSavesAsShown)
+{
+    const auto byLength = [](const std::string& a, const std::string& b) { return a.size() < b.size(); };
+    OccupierList list;
+    struct Case {
+        std::string name;
+        int at;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"Eva", 0, {"Eva"}},
+        {"Bob", 1, {"Eva", "Bob"}},
+        {"Al", 0, {"Al", "Eva", "Bob"}},
+        {"Martin", 3, {"Al", "Eva", "Bob", "Martin"}},
+        {"", 0, {"", "Al", "Eva", "Bob", "Martin"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(list.Add(c.name, byLength), c.at) << c.name;
+        EXPECT_EQ(list.Entries(), c.after) << c.name;
+    }
+    list.Remove(2);
+    list.Remove(-1);
+    list.Remove(4);
+    EXPECT_EQ(list.Entries(), (std::vector<std::string>{"", "Al", "Bob", "Martin"}));
+
+    TempDir dir;
+    list.Save(dir.file("database.ocp"));
+    EXPECT_EQ(ReadBytes(dir.file("database.ocp")), "\r\nAl\r\nBob\r\nMartin\r\n");
+    OccupierList read;
+    read.Load(dir.file("database.ocp"), [](const std::string& a, const std::string& b) { return a < b; });
+    EXPECT_EQ(read.Entries(), (std::vector<std::string>{"", "Al", "Bob", "Martin"}));
 }

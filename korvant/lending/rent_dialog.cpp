@@ -134,47 +134,41 @@ void TForm3::Forget(const TCD* record)
         target_ = nullptr;
 }
 
+namespace {
+// The list sorts itself the way the user's language sorts, without regard
+// to case.
+bool SortsBefore(const KorvantApp& app, const std::string& a, const std::string& b)
+{
+    static QCollator collator = [] {
+        QCollator c;
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator.compare(app.ui(a), app.ui(b)) < 0;
+}
+}  // namespace
+
 void TForm3::LoadOccupiers(const std::string& path)
 {
-    auto entries = LoadOccupierFile(path);
+    app.occupiers.Load(path, [this](const std::string& a, const std::string& b) { return SortsBefore(app, a, b); });
     const QString text = ComboBox1->currentText();
     ComboBox1->clear();
-    picked_ = -1;
-    for (const auto& e : entries)
-        AddOccupier(e);
+    for (const std::string& e : app.occupiers.Entries())
+        ComboBox1->addItem(app.ui(e), QByteArray::fromStdString(e));
     picked_ = -1;
     ComboBox1->setEditText(text);
 }
 
 void TForm3::AddOccupier(const std::string& name)
 {
-    // The list sorts itself the way the user's language sorts, without
-    // regard to case; equal names go after those already there.
-    static QCollator collator = [] {
-        QCollator c;
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    const QString shown = app.ui(name);
-    int at = ComboBox1->count();
-    for (int i = 0; i < ComboBox1->count(); ++i)
-        if (collator.compare(shown, ComboBox1->itemText(i)) < 0) {
-            at = i;
-            break;
-        }
+    // Equal names go after those already there.
+    const int at =
+        app.occupiers.Add(name, [this](const std::string& a, const std::string& b) { return SortsBefore(app, a, b); });
     const QString text = ComboBox1->currentText();
-    ComboBox1->insertItem(at, shown, QByteArray::fromStdString(name));
+    ComboBox1->insertItem(at, app.ui(name), QByteArray::fromStdString(name));
     if (picked_ >= at)
         ++picked_;
     ComboBox1->setEditText(text);
-}
-
-std::vector<std::string> TForm3::OccupierEntries() const
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < ComboBox1->count(); ++i)
-        out.push_back(ComboBox1->itemData(i).toByteArray().toStdString());
-    return out;
 }
 
 void TForm3::RadioButton1Click()
@@ -301,7 +295,7 @@ void TForm3::btnADDOCf3Click()
     if (!name)
         return;
     AddOccupier(*name);
-    SaveOccupierFile(app.occupierFilePath(), OccupierEntries());
+    app.occupiers.Save(app.occupierFilePath());
 }
 
 void TForm3::btnREMOCCf3Click()
@@ -313,6 +307,7 @@ void TForm3::btnREMOCCf3Click()
     if (picked_ < 0 || picked_ >= ComboBox1->count())
         return;
     const QString text = ComboBox1->currentText();
+    app.occupiers.Remove(picked_);
     ComboBox1->removeItem(picked_);
     picked_ = -1;
     ComboBox1->setEditText(text);

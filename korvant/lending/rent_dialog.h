@@ -41,9 +41,9 @@ public:
     // A record that left the table is no longer the target (null: all went).
     void Forget(const TCD* record);
 
-    // The occupier list: the combo box's entries, kept sorted.
+    // The program's occupier list (app.occupiers), read from path and shown
+    // in the combo box, which follows it as names come and go.
     void LoadOccupiers(const std::string& path);
-    std::vector<std::string> OccupierEntries() const;
     void AddOccupier(const std::string& name);
     int PickedIndex() const { return picked_; }
     // The due date the dialog gives a loan: packed, 0 for none.

@@ -10,6 +10,7 @@
 #include "loan_journal.h"
 #include "lock_keys.h"
 #include "occupier_file.h"
+#include "occupier_list.h"
 #include "settings.h"
 #include "undo_history.h"
 
@@ -115,6 +116,8 @@ public:
     CoverStore covers;
     // Undo and redo of the commands that change cat and journal.
     UndoHistory history{cat, journal, covers};
+    // The borrowers the rent dialog offers (database.ocp), for every catalogue.
+    OccupierList occupiers;
     // How to reach the borrowers, beside the occupier list.
     BorrowerBook borrowers;
     Settings settings;

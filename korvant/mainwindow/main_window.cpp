@@ -716,7 +716,7 @@ bool TForm1::WriteCatalogue(WriteMode mode)
     // the catalogue unsaved, so that neither Exit nor Close loses them.
     std::exception_ptr occupierFailure, journalFailure, coverFailure;
     try {
-        SaveOccupierFile(app.occupierFilePath(), app.Form3->OccupierEntries());
+        app.occupiers.Save(app.occupierFilePath());
     } catch (...) {
         occupierFailure = std::current_exception();
     }
