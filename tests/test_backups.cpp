@@ -2,6 +2,7 @@
 // copied, pruned to the newest few, at most one an hour for autosave.
 #include "backups.h"
 #include "catalogue_file.h"
+#include "catalogue_save.h"
 #include "loan_journal.h"
 #include "safe_file.h"
 #include "test_support.h"
@@ -278,3 +279,68 @@ TEST(Backups, OnlyBackupsOfThisCatalogueAreListed)
 }
 
 }  // namespace
+
+// The whole save without a window: the catalogue file first, then the
+// occupier file, the journal and the covers, each failing on its own. A
+// journal that cannot be written keeps the catalogue modified, and the
+// retry writes the journal alone, with no second backup of the same file.
+TEST(CatalogueSave, EachPartFailsOnItsOwnAndTheRetryWritesWhatIsLeft)
+{
+    TempDir dir;
+    const std::string path = dir.file("films.fmd");
+    const std::string occupiers = dir.file("database.ocp");
+    WriteBytes(path, CatalogueBytes(2));
+    Catalogue cat;
+    CatalogueImage img = ParseCatalogue(ReadBytes(path), path);
+    cat.Load(img.Header, std::move(img.Table));
+    cat.SetDatabasePath(path);
+    cat.DatabaseOpen = true;
+    cat.Disk = FileIdentity::Of(path);
+    cat.DiskPath = path;
+    LoanJournal journal([] { return At(11, 14); });
+    journal.Open(path);
+    cat.AddObserver(&journal);
+    CoverStore covers;
+    covers.Open(path);
+    OccupierList list;
+    list.Add("Eva", [](const std::string& a, const std::string& b) { return a < b; });
+    CatalogueSave save(cat, list, journal, covers);
+
+    // The occupier file's place is taken: only it fails.
+    std::filesystem::create_directory(occupiers);
+    cat.Lend(*cat.Table.at(1), "Eva", At(11, 14));
+    CatalogueSave::Outcome out = save.Run(occupiers, At(11, 14), 3, BackupReason::Save);
+    EXPECT_TRUE(out.occupierFailure);
+    EXPECT_FALSE(out.journalFailure);
+    EXPECT_FALSE(cat.Modified);
+    EXPECT_EQ(ParseCatalogue(ReadBytes(path), path).Table.at(1)->Occupier, "Eva ");
+    EXPECT_FALSE(journal.HasPending());
+    EXPECT_EQ(ListBackups(path).size(), 1u);
+    std::filesystem::remove(occupiers);
+
+    // The journal's rollback file is in the way: the catalogue is written,
+    // the loan waits, and the catalogue stays modified.
+    std::filesystem::create_directory(LoanJournal::PathFor(path) + "-journal");
+    cat.Lend(*cat.Table.at(2), "Bob", At(11, 15));
+    out = save.Run(occupiers, At(11, 15), 3, BackupReason::Save);
+    ASSERT_TRUE(out.journalFailure);
+    try {
+        std::rethrow_exception(out.journalFailure);
+    } catch (const JournalError& e) {
+        EXPECT_NE(std::string(e.what()).find("the new loans are kept until a save succeeds"), std::string::npos);
+    }
+    EXPECT_FALSE(out.occupierFailure);
+    EXPECT_EQ(ReadBytes(occupiers), "Eva\r\n");
+    EXPECT_TRUE(cat.Modified);
+    EXPECT_TRUE(journal.HasPending());
+    EXPECT_EQ(ParseCatalogue(ReadBytes(path), path).Table.at(2)->Occupier, "Bob ");
+    EXPECT_EQ(ListBackups(path).size(), 2u);
+
+    std::filesystem::remove(LoanJournal::PathFor(path) + "-journal");
+    out = save.Run(occupiers, At(11, 16), 3, BackupReason::Save);
+    EXPECT_FALSE(out.journalFailure);
+    EXPECT_FALSE(cat.Modified);
+    EXPECT_FALSE(journal.HasPending());
+    EXPECT_EQ(ListBackups(path).size(), 2u) << "the retry keeps no second backup of the file it wrote itself";
+    cat.RemoveObserver(&journal);
+}

@@ -109,22 +109,4 @@ void TForm1::RestoreBackup(const std::string& path, RestoreJournal journal)
                             "file is left as it is");
 }
 
-std::string TForm1::KeepBackup(WriteMode mode, std::string& failure)
-{
-    const auto& cat = app.cat;
-    try {
-        std::string made =
-            MakeBackup(cat.DatabasePath, app.svc.clock.now(), app.settings.BackupsToKeep,
-                       mode == WriteMode::Autosave ? BackupReason::Autosave : BackupReason::Save,
-                       app.journal.PlanSave(cat.DatabasePath), app.covers.CommitChanges(cat.DatabasePath, RecordIds()));
-        backupFailing_ = false;
-        return made;
-    } catch (const FileError& e) {
-        if (!backupFailing_)
-            failure = e.what();
-        backupFailing_ = true;
-        return {};
-    }
-}
-
 }  // namespace skelvora

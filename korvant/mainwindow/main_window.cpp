@@ -44,7 +44,7 @@ QString Num(long v)
 
 }  // namespace
 
-TForm1::TForm1(KorvantApp& a) : QMainWindow(nullptr), app(a)
+TForm1::TForm1(KorvantApp& a) : QMainWindow(nullptr), app(a), save_(a.cat, a.occupiers, a.journal, a.covers)
 {
     setWindowTitle(kProgramCaption);
     setWindowIcon(ProgramIcon());
@@ -651,15 +651,6 @@ bool TForm1::ChangedOnDisk() const
     return now.Exists && !(now == cat.Disk);
 }
 
-std::vector<int32_t> TForm1::RecordIds() const
-{
-    std::vector<int32_t> ids;
-    for (int k = 1; k < app.cat.Header.RowCount; ++k)
-        if (const TCD* r = app.cat.Table.at(k))
-            ids.push_back(r->ID);
-    return ids;
-}
-
 bool TForm1::WriteCatalogue(WriteMode mode)
 {
     auto& cat = app.cat;
@@ -676,92 +667,28 @@ bool TForm1::WriteCatalogue(WriteMode mode)
                                        MsgAnswer::No) != MsgAnswer::Yes)
             throw Declined();
     }
-    // A save whose journal failed left the catalogue file as it is now: the
-    // retry writes the journal only, and keeps no second backup of that file.
-    const std::string bytes = EncodeCatalogue(cat.Header, cat.PrimaryTitle(), cat.SecondaryTitle(), cat.Table);
-    const bool fileCurrent =
-        journalRetry_ && cat.DiskPath == cat.DatabasePath && FileIdentity::Of(cat.DatabasePath) == cat.Disk && [&] {
-            try {
-                return ReadWholeFile(cat.DatabasePath) == bytes;
-            } catch (const FileError&) {
-                return false;
-            }
-        }();
-    std::string backup;
-    if (!fileCurrent) {
-        std::string backupFailure;
-        backup = KeepBackup(mode, backupFailure);
-        try {
-            // A failing write throws here: Modified and LastUsed stay as they were.
-            cat.Disk = WriteFileAtomically(cat.DatabasePath, bytes);
-        } catch (...) {
-            // A failed save leaves the backups as they were.
-            if (!backup.empty())
-                DiscardBackup(backup);
-            throw;
-        }
-        // Only now that the save is done does an old backup go; "0" makes
-        // no more of them and leaves those there are.
-        if (app.settings.BackupsToKeep > 0)
-            PruneBackups(cat.DatabasePath, app.settings.BackupsToKeep, app.journal.savedLoansFile());
-        if (!backupFailure.empty())
-            app.reporter.report(QString::fromUtf8(backupFailure) +
-                                ". The catalogue was saved all the same; this is said once until a backup succeeds");
-    }
-    cat.DiskPath = cat.DatabasePath;
+    const CatalogueSave::Outcome out =
+        save_.Run(app.occupierFilePath(), app.svc.clock.now(), app.settings.BackupsToKeep,
+                  mode == WriteMode::Autosave ? BackupReason::Autosave : BackupReason::Save);
     ++CataloguesWritten;
-    cat.Modified = false;
-    // The occupier list and the loan journal follow the catalogue file; a
-    // failure of either is reported. Loans the journal could not take keep
-    // the catalogue unsaved, so that neither Exit nor Close loses them.
-    std::exception_ptr occupierFailure, journalFailure, coverFailure;
-    try {
-        app.occupiers.Save(app.occupierFilePath());
-    } catch (...) {
-        occupierFailure = std::current_exception();
-    }
-    try {
-        app.journal.Commit(cat.DatabasePath);
-    } catch (...) {
-        journalFailure = std::current_exception();
-    }
-    try {
-        app.covers.Commit(cat.DatabasePath, RecordIds());
-    } catch (const FileError& e) {
-        coverFailure = std::make_exception_ptr(
-            FileError(std::string(e.what()) + ". The catalogue itself was saved; the covers not written are kept "
-                                              "until a save succeeds"));
-    }
-    // The backup of this save cannot count on the journal's changes: it
-    // keeps the journal whole, as it still is.
-    if (journalFailure && !backup.empty())
-        app.reporter.run([&] { KeepWholeJournal(cat.DatabasePath, backup); });
-    journalRetry_ = (journalFailure && app.journal.HasPending()) || coverFailure;
-    if (journalRetry_)
-        cat.Modified = true;
+    if (!out.backupFailure.empty())
+        app.reporter.report(QString::fromUtf8(out.backupFailure));
+    if (out.backupJournalFailure)
+        app.reporter.run([&] { std::rethrow_exception(out.backupJournalFailure); });
     app.Form6->EnableAutoOpen();
     app.settings.LastUsed = cat.DatabasePath;
     app.history.Saved();
-    if (journalFailure && journalRetry_) {
-        try {
-            std::rethrow_exception(journalFailure);
-        } catch (const JournalError& e) {
-            journalFailure = std::make_exception_ptr(
-                JournalError(std::string(e.what()) + ". The catalogue itself was saved, but its loan history was not; "
-                                                     "the new loans are kept until a save succeeds"));
-        } catch (...) {
-        }
-    }
-    if (coverFailure && (occupierFailure || journalFailure))
-        app.reporter.run([&] { std::rethrow_exception(coverFailure); });
-    else if (coverFailure)
-        std::rethrow_exception(coverFailure);
-    if (occupierFailure && journalFailure)
-        app.reporter.run([&] { std::rethrow_exception(journalFailure); });
-    if (occupierFailure)
-        std::rethrow_exception(occupierFailure);
-    if (journalFailure)
-        std::rethrow_exception(journalFailure);
+    // Each failure is said; the last one goes to the caller.
+    if (out.coverFailure && (out.occupierFailure || out.journalFailure))
+        app.reporter.run([&] { std::rethrow_exception(out.coverFailure); });
+    else if (out.coverFailure)
+        std::rethrow_exception(out.coverFailure);
+    if (out.occupierFailure && out.journalFailure)
+        app.reporter.run([&] { std::rethrow_exception(out.journalFailure); });
+    if (out.occupierFailure)
+        std::rethrow_exception(out.occupierFailure);
+    if (out.journalFailure)
+        std::rethrow_exception(out.journalFailure);
     return true;
 }
 

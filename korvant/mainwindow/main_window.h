@@ -1,5 +1,6 @@
 #pragma once
 #include "catalogue.h"
+#include "catalogue_save.h"
 #include "dialogs.h"
 #include "loan_journal.h"
 #include "lock_keys.h"
@@ -251,11 +252,6 @@ private:
     std::unordered_map<int32_t, std::string> rentTimeTexts_;
     // "RentTime" over a catalogue read from its file, "Rent time" over a new one.
     std::string rentTimeTitle_;
-    // The file about to be replaced is kept as a backup; a failure is said
-    // once until a backup succeeds again, and never stops the save.
-    std::string KeepBackup(WriteMode mode, std::string& failure);
-    // The IDs of the catalogue's records, in table order.
-    std::vector<int32_t> RecordIds() const;
     void ReadChosenCatalogue(const std::string& path);
     // What undo and redo changed, shown.
     void ShowReplayed();
@@ -270,8 +266,8 @@ private:
     int sortColumn_ = -1;  // the header sort the indicator shows; -1: none
     bool sortDescending_ = false;
     bool headerSorting_ = false;
-    bool backupFailing_ = false;
-    bool journalRetry_ = false;  // the last save wrote the catalogue but not its journal
+    // The save itself; WriteCatalogue asks its questions and shows what failed.
+    CatalogueSave save_;
 };
 
 }  // namespace skelvora
