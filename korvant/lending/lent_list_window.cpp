@@ -287,11 +287,7 @@ int TForm4::FillRows(const std::vector<int>& rows)
         if (!r)
             continue;
         const int row = StringGrid1->RowCount() - 1;
-        StringGrid1->SetCell(0, row, std::to_string(r->ID));
-        StringGrid1->SetCell(1, row, r->PrimaryName);
-        StringGrid1->SetCell(2, row, r->SecondaryName);
-        StringGrid1->SetCell(3, row, r->Occupier);
-        StringGrid1->SetCell(4, row, RentTimeTextOrEmpty(r->RentTime, app.svc.names));
+        StringGrid1->SetRecordCells(row, *r, RentTimeTextOrEmpty(r->RentTime, app.svc.names));
         const int32_t dueDate = size_t(k) < due.size() ? due[size_t(k)] : 0;
         if (dueDate != 0) {
             QString when = DateText(app, dueDate);

@@ -31,7 +31,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <charconv>
 
 namespace skelvora {
 
@@ -456,12 +455,7 @@ void TForm1::RefreshGrid()
     StringGrid1->BeginUpdate();
     for (int k = 1; k < cat.Header.RowCount; ++k) {
         const TCD& r = cat.Table.ensure(k);
-        char id[16];
-        StringGrid1->SetCell(0, k, std::string_view(id, size_t(std::to_chars(id, id + sizeof id, r.ID).ptr - id)));
-        StringGrid1->SetCell(1, k, r.PrimaryName);
-        StringGrid1->SetCell(2, k, r.SecondaryName);
-        StringGrid1->SetCell(3, k, r.Occupier);
-        StringGrid1->SetCell(4, k, rentTimeText(r.RentTime));
+        StringGrid1->SetRecordCells(k, r, rentTimeText(r.RentTime));
     }
     StringGrid1->EndUpdate();
     if (cat.DatabaseOpen)

@@ -1,6 +1,7 @@
 #include "string_grid.h"
 
 #include "code_page.h"
+#include <charconv>
 #include <cmath>
 
 #include <QApplication>
@@ -442,6 +443,16 @@ void StringGrid::SelectCell(int column, int row)
         emit cellSelected(column, row);
     else
         setCurrentIndex(i);
+}
+
+void StringGrid::SetRecordCells(int row, const TCD& record, std::string_view rentTime)
+{
+    char id[16];
+    SetCell(0, row, std::string_view(id, size_t(std::to_chars(id, id + sizeof id, record.ID).ptr - id)));
+    SetCell(1, row, record.PrimaryName);
+    SetCell(2, row, record.SecondaryName);
+    SetCell(3, row, record.Occupier);
+    SetCell(4, row, rentTime);
 }
 
 }  // namespace skelvora

@@ -1,4 +1,6 @@
 #pragma once
+#include "tcd.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
@@ -134,6 +136,9 @@ public:
     void SetRowCount(int rows) { model_->setGridRowCount(rows); }
     const std::string& Cell(int column, int row) const { return model_->cell(column, row); }
     void SetCell(int column, int row, std::string_view text) { model_->setCell(column, row, text); }
+    // A record's row as every grid of records shows it: ID, the two names,
+    // occupier, rent time (as text).
+    void SetRecordCells(int row, const TCD& record, std::string_view rentTime);
     void BeginUpdate() { model_->beginUpdate(); }
     void EndUpdate() { model_->endUpdate(); }
 
