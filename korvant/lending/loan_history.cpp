@@ -180,6 +180,9 @@ LoanHistoryWindow::LoanHistoryWindow(KorvantApp& a) : SkForm(a, QStringLiteral("
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->verticalHeader()->hide();
     Table->horizontalHeader()->setStretchLastSection(true);
+    // Columns fit the first hundred loans, a few screens' worth: measuring
+    // Qt's default of a thousand rows' texts took most of the window's opening.
+    Table->horizontalHeader()->setResizeContentsPrecision(100);
     Table->setWordWrap(false);
     Table->setMinimumSize(760, 360);
     CountLabel = new QLabel(this);
