@@ -231,10 +231,8 @@ void TForm1::ImportRecords(const std::vector<ImportRow>& rows, const QString& no
             ++imported;
         }
     }
-    if (imported > 0) {
+    if (imported > 0)
         SetFillGauge(cat.RecordCount());
-        RefreshGrid();
-    }
     app.svc.dialogs.notify(this, ReportOf(imported, full, refused) + note, QStringLiteral("Import"),
                            refused.isEmpty() && full == 0 && note.isEmpty() ? MsgIcon::Information
                                                                             : MsgIcon::Exclamation);

@@ -41,7 +41,6 @@ void TForm1::Redo1Click()
 void TForm1::ShowReplayed()
 {
     const auto& cat = app.cat;
-    RefreshGrid();
     SetFillGauge(cat.RecordCount());
     ApplyColors(cat.Header.GridColor, cat.Header.FontColor);
     app.SetLentListColors(cat.Header.GridColor, cat.Header.FontColor);

@@ -64,7 +64,6 @@ void TForm1::RemoveRecord1Click()
         cat.RemoveRow(row);
         SetFillGauge(cat.RecordCount());
     }
-    RefreshGrid();
     cat.Modified = true;
 }
 
@@ -76,7 +75,6 @@ void TForm1::RowSort(SortKey key)
         UndoHistory::Step step(app.history, SortStepName(key));
         app.cat.Sort(key);
     }
-    RefreshGrid();
 }
 
 void TForm1::ByOrigName1Click()

@@ -175,7 +175,6 @@ void TForm2::btnOKf2Click()
         if (coverChange_)
             app.covers.Set(cat.Table.at(*row)->ID, *coverChange_);
     }
-    app.Form1->RefreshGrid();
     Close();
 }
 

@@ -77,6 +77,7 @@ void UndoHistory::end()
         undo_.pop_front();
     redo_.clear();
     changed();
+    stepDone();
 }
 
 void UndoHistory::keep(Change change)
@@ -222,6 +223,7 @@ void UndoHistory::Undo()
     });
     redo_.push_back(std::move(entry));
     changed();
+    stepDone();
 }
 
 void UndoHistory::Redo()
@@ -240,6 +242,7 @@ void UndoHistory::Redo()
     });
     undo_.push_back(std::move(entry));
     changed();
+    stepDone();
 }
 
 void UndoHistory::Clear()
@@ -291,6 +294,12 @@ void UndoHistory::changed()
 {
     if (onChanged)
         onChanged();
+}
+
+void UndoHistory::stepDone()
+{
+    if (onStepDone)
+        onStepDone();
 }
 
 }  // namespace skelvora

@@ -60,6 +60,9 @@ public:
 
     // Called whenever what undo or redo would do changed.
     std::function<void()> onChanged;
+    // Called when a step that changed something ends, and after an undo or
+    // a redo: what shows the catalogue follows it from here.
+    std::function<void()> onStepDone;
 
     // ---- CatalogueObserver ----
     void RecordChanged(int row, const TCD& before, const TCD& after) override;
@@ -115,6 +118,7 @@ private:
     template <class F>
     void replay(F f);
     void changed();
+    void stepDone();
     static bool replaces(const Entry& entry);
 
     Catalogue& catalogue_;

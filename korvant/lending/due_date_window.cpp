@@ -120,7 +120,6 @@ void DueDateWindow::btnOKClick()
     if (packed != loan_.DueDate)
         app.cat.Modified = true;
     btnCancelClick();
-    app.Form1->RefreshGrid();
 }
 
 void DueDateWindow::btnCancelClick()

@@ -36,6 +36,8 @@ void TForm1::Revert1Click()
         } else
             app.Form10->OpenForId();
     }
+    // Revert shows the table again whatever it did, even from another
+    // window, where it does nothing else.
     RefreshGrid();
     cat.Modified = true;
 }

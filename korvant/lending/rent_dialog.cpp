@@ -235,7 +235,6 @@ void TForm3::btnDetailsf3Click()
 
 void TForm3::finish()
 {
-    app.Form1->RefreshGrid();
     Edit1->clear();
     Close();
     app.Form1->FocusGrid();

@@ -64,7 +64,6 @@ void TForm10::btnOKf10Click()
         // The return dialog's own caption for this one, as it always was.
         dialogs.notify(this, kIdInvalidText, QStringLiteral("Rent film"), MsgIcon::Stop);
     }
-    app.Form1->RefreshGrid();
     Edit1->clear();
     Close();
 }

@@ -60,6 +60,7 @@ KorvantApp::~KorvantApp()
         a->program = nullptr;
     cat.RemoveObserver(&journal);
     history.onChanged = nullptr;
+    history.onStepDone = nullptr;
     // Windows go in the reverse order of their creation.
     Restore.reset();
     Import.reset();
@@ -118,6 +119,9 @@ void KorvantApp::CreateWindows()
     if (!StartFile.empty())
         reporter.run([this] { Form1->OpenCatalogueFile(StartFile); });
     history.onChanged = [this] { Form1->UpdateUndoItems(); };
+    // The grid follows every command that changed the catalogue, its loans
+    // or its covers, once the command's step ends.
+    history.onStepDone = [this] { reporter.run([this] { Form1->RefreshGrid(); }); };
     // The status bar is filled before the first paint, not at the clock's next second.
     reporter.run([this] { Form1->ShowStatus(); });
 }

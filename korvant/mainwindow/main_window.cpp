@@ -173,7 +173,6 @@ void TForm1::HeaderSort(int column)
             UndoHistory::Step step(app.history, SortStepName(keys[column]));
             app.cat.Sort(keys[column], descending);
         }
-        RefreshGrid();
     }
     sortColumn_ = column;
     sortDescending_ = descending;
