@@ -24,6 +24,7 @@ CatalogueSave::Outcome CatalogueSave::Run(const std::string& occupierFile, const
 {
     Outcome out;
     const std::string& path = cat_.DatabasePath;
+    const std::vector<int32_t> ids = recordIds();
     // A save whose journal failed left the catalogue file as it is now: the
     // retry writes the journal only, and keeps no second backup of that file.
     const std::string bytes = EncodeCatalogue(cat_.Header, cat_.PrimaryTitle(), cat_.SecondaryTitle(), cat_.Table);
@@ -37,8 +38,8 @@ CatalogueSave::Outcome CatalogueSave::Run(const std::string& occupierFile, const
     std::string backup;
     if (!fileCurrent) {
         try {
-            backup = MakeBackup(path, now, backupsToKeep, reason, journal_.PlanSave(path),
-                                covers_.CommitChanges(path, recordIds()));
+            backup =
+                MakeBackup(path, now, backupsToKeep, reason, journal_.PlanSave(path), covers_.CommitChanges(path, ids));
             backupFailing_ = false;
         } catch (const FileError& e) {
             if (!backupFailing_)
@@ -75,7 +76,7 @@ CatalogueSave::Outcome CatalogueSave::Run(const std::string& occupierFile, const
         out.journalFailure = std::current_exception();
     }
     try {
-        covers_.Commit(path, recordIds());
+        covers_.Commit(path, ids);
     } catch (const FileError& e) {
         out.coverFailure = std::make_exception_ptr(
             FileError(std::string(e.what()) + ". The catalogue itself was saved; the covers not written are kept "

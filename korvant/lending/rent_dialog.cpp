@@ -137,20 +137,22 @@ void TForm3::Forget(const TCD* record)
 namespace {
 // The list sorts itself the way the user's language sorts, without regard
 // to case.
-bool SortsBefore(const KorvantApp& app, const std::string& a, const std::string& b)
+OccupierList::SortsBefore ByName(const KorvantApp& app)
 {
-    static QCollator collator = [] {
-        QCollator c;
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator.compare(app.ui(a), app.ui(b)) < 0;
+    return [&app](const std::string& a, const std::string& b) {
+        static QCollator collator = [] {
+            QCollator c;
+            c.setCaseSensitivity(Qt::CaseInsensitive);
+            return c;
+        }();
+        return collator.compare(app.ui(a), app.ui(b)) < 0;
+    };
 }
 }  // namespace
 
 void TForm3::LoadOccupiers(const std::string& path)
 {
-    app.occupiers.Load(path, [this](const std::string& a, const std::string& b) { return SortsBefore(app, a, b); });
+    app.occupiers.Load(path, ByName(app));
     const QString text = ComboBox1->currentText();
     ComboBox1->clear();
     for (const std::string& e : app.occupiers.Entries())
@@ -162,8 +164,7 @@ void TForm3::LoadOccupiers(const std::string& path)
 void TForm3::AddOccupier(const std::string& name)
 {
     // Equal names go after those already there.
-    const int at =
-        app.occupiers.Add(name, [this](const std::string& a, const std::string& b) { return SortsBefore(app, a, b); });
+    const int at = app.occupiers.Add(name, ByName(app));
     const QString text = ComboBox1->currentText();
     ComboBox1->insertItem(at, app.ui(name), QByteArray::fromStdString(name));
     if (picked_ >= at)
@@ -264,19 +265,22 @@ void TForm3::btnOKf3Click()
             lent.push_back(*loan);
         return true;
     };
-    UndoHistory::Step step(app.history, "Rent");
-    if (RadioButton1->isChecked()) {
-        // The record may have been lent meanwhile (an undo, a rent by ID).
-        if (cat.DatabaseOpen && cat.Shows(target_) && !lend(*target_))
-            dialogs.notify(this, QStringLiteral("CD is rent"), QStringLiteral("Rent CD"), MsgIcon::Stop);
-    } else if (const auto records = RecordsWithTypedId(cat, Edit1->text().toStdString())) {
-        for (TCD* r : *records)
-            if (!lend(*r))
+    {
+        // The step ends, and the grid shows the loans, before a slip is printed.
+        UndoHistory::Step step(app.history, "Rent");
+        if (RadioButton1->isChecked()) {
+            // The record may have been lent meanwhile (an undo, a rent by ID).
+            if (cat.DatabaseOpen && cat.Shows(target_) && !lend(*target_))
                 dialogs.notify(this, QStringLiteral("CD is rent"), QStringLiteral("Rent CD"), MsgIcon::Stop);
-        if (records->empty())
-            dialogs.notify(this, kIdNotUsedText, QStringLiteral("Rent CD"), MsgIcon::Stop);
-    } else {
-        dialogs.notify(this, kIdInvalidText, QStringLiteral("Rent CD"), MsgIcon::Stop);
+        } else if (const auto records = RecordsWithTypedId(cat, Edit1->text().toStdString())) {
+            for (TCD* r : *records)
+                if (!lend(*r))
+                    dialogs.notify(this, QStringLiteral("CD is rent"), QStringLiteral("Rent CD"), MsgIcon::Stop);
+            if (records->empty())
+                dialogs.notify(this, kIdNotUsedText, QStringLiteral("Rent CD"), MsgIcon::Stop);
+        } else {
+            dialogs.notify(this, kIdInvalidText, QStringLiteral("Rent CD"), MsgIcon::Stop);
+        }
     }
     finish();
     if (PrintSlipBox->isChecked())
