@@ -40,6 +40,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <sys/resource.h>
@@ -193,7 +194,7 @@ void WriteJournal(const std::string& path, int loans)
     const long long span =
         (long long)(DayNumber(Moment{2026, 10, 1, 0, 0, 0}) - DayNumber(Moment{2010, 1, 1, 0, 0, 0}));
     for (int n = 0; n < earlier; ++n) {
-        const TCD& r = *cat.Table.at(1 + int(rng() % unsigned(cat.RecordCount())));
+        const TCD& r = *cat.Table().at(1 + int(rng() % unsigned(cat.RecordCount())));
         const long long minute = span * 1440 * n / std::max(earlier, 1);
         Moment lent = FromDayNumber(DayNumber(Moment{2010, 1, 1, 0, 0, 0}) + int(minute / 1440));
         lent.Hour = int(minute % 1440 / 60);
@@ -233,7 +234,7 @@ struct Loaded {
         CatalogueImage img = ReadCatalogueFile(path);
         cat.Load(img.Header, std::move(img.Table));
         cat.CountLent();
-        cat.DatabaseOpen = true;
+        cat.SetOpen(true);
     }
 };
 
@@ -285,7 +286,8 @@ std::map<std::string, std::function<Measure(const std::string&)>> Measures()
     };
     m["encode"] = [](const std::string& path) {
         auto loaded = std::make_shared<Loaded>(path);
-        return Measure{{}, [loaded] { EncodeCatalogue(loaded->cat.Header, "Title", "Original", loaded->cat.Table); }};
+        return Measure{{},
+                       [loaded] { EncodeCatalogue(loaded->cat.Header(), "Title", "Original", loaded->cat.Table()); }};
     };
     m["refresh"] = [](const std::string& path) {
         auto program = std::make_shared<Program>(path);
@@ -293,8 +295,11 @@ std::map<std::string, std::function<Measure(const std::string&)>> Measures()
         // Every row changes, so each refresh really sets the cells.
         return Measure{[program, flip] {
                            auto& cat = program->app->cat;
-                           for (int k = 1; k < cat.Header.RowCount; ++k)
-                               cat.Table.at(k)->ID += *flip ? 1 : -1;
+                           StringGrid* grid = program->app->Form1->StringGrid1;
+                           grid->BeginUpdate();
+                           for (int k = 1; k < cat.Header().RowCount; ++k)
+                               grid->SetCell(0, k, *flip ? "-" : "+");  // the ID column
+                           grid->EndUpdate();
                            *flip = !*flip;
                        },
                        [program] { program->app->Form1->RefreshGrid(); }};
@@ -308,9 +313,11 @@ std::map<std::string, std::function<Measure(const std::string&)>> Measures()
             return Measure{[loaded] {
                                // The same unsorted order every time.
                                std::mt19937 rng(3);
-                               auto& t = loaded->cat.Table;
+                               std::vector<int> order(size_t(loaded->cat.RecordCount()));
+                               std::iota(order.begin(), order.end(), 1);
                                for (int i = loaded->cat.RecordCount(); i > 1; --i)
-                                   t.swap(i, 1 + int(rng() % unsigned(i)));
+                                   std::swap(order[size_t(i - 1)], order[rng() % unsigned(i)]);
+                               loaded->cat.Reorder(order);
                            },
                            [loaded, k] { loaded->cat.Sort(k); }};
         };
@@ -337,15 +344,15 @@ std::map<std::string, std::function<Measure(const std::string&)>> Measures()
                            // On disk before the save, as a user's journal is: else
                            // the save's flush would write out the whole copy.
                            FlushToDisk(LoanJournal::PathFor(copy));
-                           Loaded fresh(path);
-                           loaded->cat.Load(fresh.cat.Header, std::move(fresh.cat.Table));
+                           CatalogueImage fresh = ReadCatalogueFile(path);
+                           loaded->cat.Load(fresh.Header, std::move(fresh.Table));
                            loaded->cat.CountLent();
                            loaded->cat.AddObserver(journal.get());
                            journal->Open(copy);
                            journal->Reconcile(loaded->cat);
                            const Moment now{2026, 12, 11, 14, 5, 7};
                            for (int k = 1; k <= loaded->cat.RecordCount(); ++k) {
-                               TCD& r = *loaded->cat.Table.at(k);
+                               const TCD& r = *loaded->cat.Table().at(k);
                                if (IsLent(r))
                                    loaded->cat.EndLoan(r, now);
                                else
@@ -510,7 +517,7 @@ int BackupGrowth(const std::string& path)
     const uintmax_t before = folderBytes();
     cat.AddObserver(&journal);
     for (int k = 1; k <= cat.RecordCount(); ++k) {
-        TCD& r = *cat.Table.at(k);
+        const TCD& r = *cat.Table().at(k);
         if (IsLent(r))
             cat.EndLoan(r, now);
         else
@@ -518,7 +525,7 @@ int BackupGrowth(const std::string& path)
     }
     cat.RemoveObserver(&journal);
     const LoanJournal::SavePlan plan = journal.PlanSave(copy);
-    WriteFileAtomically(copy + ".next", EncodeCatalogue(cat.Header, "Title", "Original title", cat.Table));
+    WriteFileAtomically(copy + ".next", EncodeCatalogue(cat.Header(), "Title", "Original title", cat.Table()));
     MakeBackup(copy, Moment{2026, 12, 11, 14, 6, 7}, 5, BackupReason::Save, plan);
     fs::rename(copy + ".next", copy);
     int64_t lastKey = 0;

@@ -19,6 +19,13 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
+// A change to the record in row, as the record dialog makes it.
+inline void Rename(skelvora::Catalogue& cat, int row, const std::string& primary)
+{
+    const skelvora::TCD& r = *cat.Table().at(row);
+    cat.EditRecord(r, primary, r.SecondaryName, r.MediaType);
+}
+
 class AppFixture : public ::testing::Test {
 protected:
     AppFixture();

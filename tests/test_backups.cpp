@@ -294,9 +294,8 @@ TEST(CatalogueSave, EachPartFailsOnItsOwnAndTheRetryWritesWhatIsLeft)
     CatalogueImage img = ParseCatalogue(ReadBytes(path), path);
     cat.Load(img.Header, std::move(img.Table));
     cat.SetDatabasePath(path);
-    cat.DatabaseOpen = true;
-    cat.Disk = FileIdentity::Of(path);
-    cat.DiskPath = path;
+    cat.SetOpen(true);
+    cat.RememberDisk(FileIdentity::Of(path), path);
     LoanJournal journal([] { return At(11, 14); });
     journal.Open(path);
     cat.AddObserver(&journal);
@@ -308,11 +307,11 @@ TEST(CatalogueSave, EachPartFailsOnItsOwnAndTheRetryWritesWhatIsLeft)
 
     // The occupier file's place is taken: only it fails.
     std::filesystem::create_directory(occupiers);
-    cat.Lend(*cat.Table.at(1), "Eva", At(11, 14));
+    cat.Lend(*cat.Table().at(1), "Eva", At(11, 14));
     CatalogueSave::Outcome out = save.Run(occupiers, At(11, 14), 3, BackupReason::Save);
     EXPECT_TRUE(out.occupierFailure);
     EXPECT_FALSE(out.journalFailure);
-    EXPECT_FALSE(cat.Modified);
+    EXPECT_FALSE(cat.Modified());
     EXPECT_EQ(ParseCatalogue(ReadBytes(path), path).Table.at(1)->Occupier, "Eva ");
     EXPECT_FALSE(journal.HasPending());
     EXPECT_EQ(ListBackups(path).size(), 1u);
@@ -321,7 +320,7 @@ TEST(CatalogueSave, EachPartFailsOnItsOwnAndTheRetryWritesWhatIsLeft)
     // The journal's rollback file is in the way: the catalogue is written,
     // the loan waits, and the catalogue stays modified.
     std::filesystem::create_directory(LoanJournal::PathFor(path) + "-journal");
-    cat.Lend(*cat.Table.at(2), "Bob", At(11, 15));
+    cat.Lend(*cat.Table().at(2), "Bob", At(11, 15));
     out = save.Run(occupiers, At(11, 15), 3, BackupReason::Save);
     ASSERT_TRUE(out.journalFailure);
     try {
@@ -331,7 +330,7 @@ TEST(CatalogueSave, EachPartFailsOnItsOwnAndTheRetryWritesWhatIsLeft)
     }
     EXPECT_FALSE(out.occupierFailure);
     EXPECT_EQ(ReadBytes(occupiers), "Eva\r\n");
-    EXPECT_TRUE(cat.Modified);
+    EXPECT_TRUE(cat.Modified());
     EXPECT_TRUE(journal.HasPending());
     EXPECT_EQ(ParseCatalogue(ReadBytes(path), path).Table.at(2)->Occupier, "Bob ");
     EXPECT_EQ(ListBackups(path).size(), 2u);
@@ -339,7 +338,7 @@ TEST(CatalogueSave, EachPartFailsOnItsOwnAndTheRetryWritesWhatIsLeft)
     std::filesystem::remove(LoanJournal::PathFor(path) + "-journal");
     out = save.Run(occupiers, At(11, 16), 3, BackupReason::Save);
     EXPECT_FALSE(out.journalFailure);
-    EXPECT_FALSE(cat.Modified);
+    EXPECT_FALSE(cat.Modified());
     EXPECT_FALSE(journal.HasPending());
     EXPECT_EQ(ListBackups(path).size(), 2u) << "the retry keeps no second backup of the file it wrote itself";
     cat.RemoveObserver(&journal);

@@ -52,8 +52,8 @@ protected:
     std::vector<int> ids() const
     {
         std::vector<int> out;
-        for (int k = 1; k < app->cat.Header.RowCount; ++k)
-            out.push_back(app->cat.Table.at(k)->ID);
+        for (int k = 1; k < app->cat.Header().RowCount; ++k)
+            out.push_back(app->cat.Table().at(k)->ID);
         return out;
     }
 };
@@ -76,8 +76,8 @@ TEST_F(Commands, NewCatalogueIsOnDiskAtOnceAndReopensWithItsTitles)
     EXPECT_EQ(save.file.filter, "Film database (*.fmd)");
     EXPECT_TRUE(save.file.confirmOverwrite);
     EXPECT_FALSE(app->Form8->isVisible());
-    EXPECT_TRUE(app->cat.DatabaseOpen);
-    EXPECT_FALSE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.DatabaseOpen());
+    EXPECT_FALSE(app->cat.Modified());
     EXPECT_EQ(main().panel(3), "Open database is: new.fmd");
     EXPECT_EQ(main().panel(1), "Current Position 1/1");
     EXPECT_EQ(cell(4, 0), "Rent time");
@@ -95,8 +95,8 @@ TEST_F(Commands, NewCatalogueIsOnDiskAtOnceAndReopensWithItsTitles)
     EXPECT_EQ(cell(1, 0), "Film ");
     EXPECT_EQ(cell(2, 0), "Orig ");
     EXPECT_EQ(cell(0, 1), "0");
-    EXPECT_EQ(app->cat.Header.CreatedTime, kNowPacked);
-    EXPECT_EQ(app->cat.Header.LastID, 1);
+    EXPECT_EQ(app->cat.Header().CreatedTime, kNowPacked);
+    EXPECT_EQ(app->cat.Header().LastID, 1);
 }
 
 TEST_F(Commands, NewCancelledOrUnwritableLeavesTheDialogAndNoCatalogue)
@@ -104,12 +104,12 @@ TEST_F(Commands, NewCancelledOrUnwritableLeavesTheDialogAndNoCatalogue)
     main().New1->trigger();
     app->Form8->btnOKf8->click();  // the save dialog is cancelled
     EXPECT_TRUE(app->Form8->isVisible());
-    EXPECT_FALSE(app->cat.DatabaseOpen);
+    EXPECT_FALSE(app->cat.DatabaseOpen());
 
     dialogs.files.push_back(qfile("no/such/folder/new.fmd"));
     app->Form8->btnOKf8->click();
     EXPECT_TRUE(app->Form8->isVisible());
-    EXPECT_FALSE(app->cat.DatabaseOpen);
+    EXPECT_FALSE(app->cat.DatabaseOpen());
     EXPECT_TRUE(dialogs.lastMessage()->text.startsWith("Cannot create file " + qfile("no/such/folder/new.fmd")));
     EXPECT_FALSE(main().InsertItem1->isEnabled());
     EXPECT_EQ(cell(1, 0), "");
@@ -131,7 +131,7 @@ TEST_F(Commands, TitlesThatCannotBeStoredAreRefused)
         EXPECT_EQ(dialogs.lastMessage()->icon, MsgIcon::Stop);
         EXPECT_TRUE(app->Form8->isVisible());
         EXPECT_EQ(app->Form8->Edit1->text(), bad);  // kept as typed
-        EXPECT_FALSE(app->cat.DatabaseOpen);
+        EXPECT_FALSE(app->cat.DatabaseOpen());
     }
 }
 
@@ -143,8 +143,8 @@ TEST_F(Commands, SaveQuestionBeforeCloseNewAndOpen)
         for (MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel}) {
             writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
             openCatalogue("films.fmd");
-            app->cat.Table.at(1)->PrimaryName = "Changed";
-            app->cat.Modified = true;
+            Rename(app->cat, 1, "Changed");
+            app->cat.MarkModified();
             dialogs.clear();
             dialogs.answers.push_back(answer);
             if (cmd == Open)
@@ -156,21 +156,21 @@ TEST_F(Commands, SaveQuestionBeforeCloseNewAndOpen)
             EXPECT_EQ(saved, answer == MsgAnswer::Yes) << cmd << int(answer);
             if (answer == MsgAnswer::Cancel) {
                 EXPECT_TRUE(app->CloseCancelled);
-                EXPECT_TRUE(app->cat.DatabaseOpen);
-                EXPECT_EQ(app->cat.DatabaseName, "films.fmd");
+                EXPECT_TRUE(app->cat.DatabaseOpen());
+                EXPECT_EQ(app->cat.DatabaseName(), "films.fmd");
                 EXPECT_FALSE(app->Form8->isVisible());
                 EXPECT_EQ(dialogs.shown.size(), 1u);  // no further dialog
             } else {
                 EXPECT_FALSE(app->CloseCancelled);
-                EXPECT_EQ(app->cat.DatabaseOpen, cmd == Open);
+                EXPECT_EQ(app->cat.DatabaseOpen(), cmd == Open);
                 EXPECT_EQ(app->Form8->isVisible(), cmd == New);
                 if (cmd == Open) {
-                    EXPECT_EQ(app->cat.DatabaseName, "other.fmd");
+                    EXPECT_EQ(app->cat.DatabaseName(), "other.fmd");
                 }
             }
             app->Form8->Close();
-            if (app->cat.DatabaseOpen) {
-                app->cat.Modified = false;
+            if (app->cat.DatabaseOpen()) {
+                app->cat.MarkSaved();
                 main().CloseStep();
             }
         }
@@ -183,10 +183,10 @@ TEST_F(Commands, OpenCancelledLeavesTheClosedCatalogueClosed)
                                  TCD{.ID = 2, .PrimaryName = "B", .Occupier = " "},
                                  TCD{.ID = 3, .PrimaryName = "C", .Occupier = "Bob "}});
     openCatalogue("films.fmd");
-    EXPECT_EQ(app->cat.LentCount, 2);
+    EXPECT_EQ(app->cat.LentCount(), 2);
     main().Open1->trigger();  // cancelled
     EXPECT_EQ(dialogs.shown.back().file.title, "Open database");
-    EXPECT_FALSE(app->cat.DatabaseOpen);
+    EXPECT_FALSE(app->cat.DatabaseOpen());
     EXPECT_EQ(main().panel(3), "Database is not open");
     EXPECT_EQ(main().StringGrid1->RowCount(), 2);
 }
@@ -195,18 +195,18 @@ TEST_F(Commands, SaveKeepsAndSaveAsRenewsTheCreationTime)
 {
     writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
     openCatalogue("films.fmd");
-    const int32_t created = app->cat.Header.CreatedTime;
+    const int32_t created = app->cat.Header().CreatedTime;
     ASSERT_NE(created, kNowPacked);
-    app->cat.Modified = true;
+    app->cat.MarkModified();
     main().Save1->trigger();
-    EXPECT_FALSE(app->cat.Modified);
+    EXPECT_FALSE(app->cat.Modified());
     EXPECT_EQ(ParseCatalogue(ReadBytes(file("films.fmd")), "x").Header.CreatedTime, created);
 
     dialogs.files.push_back(qfile("copy.fmd"));
     main().SaveAs1->trigger();
-    EXPECT_EQ(app->cat.DatabaseName, "copy.fmd");
+    EXPECT_EQ(app->cat.DatabaseName(), "copy.fmd");
     EXPECT_EQ(main().panel(3), "Open database is: copy.fmd");
-    EXPECT_EQ(app->cat.SavePrompt, "Database copy.fmd was changed. Do you want save it?");
+    EXPECT_EQ(app->cat.SavePrompt(), "Database copy.fmd was changed. Do you want save it?");
     EXPECT_EQ(ParseCatalogue(ReadBytes(file("copy.fmd")), "x").Header.CreatedTime, kNowPacked);
     EXPECT_EQ(app->settings.LastUsed, file("copy.fmd"));
     // The save dialog starts with the name it last held.
@@ -214,12 +214,12 @@ TEST_F(Commands, SaveKeepsAndSaveAsRenewsTheCreationTime)
     EXPECT_EQ(dialogs.shown.back().file.initialName, qfile("copy.fmd"));
 
     // A Save As that fails keeps the old name, creation time and Modified.
-    app->cat.Modified = true;
+    app->cat.MarkModified();
     dialogs.files.push_back(qfile("missing/x.fmd"));
     main().SaveAs1->trigger();
-    EXPECT_EQ(app->cat.DatabaseName, "copy.fmd");
-    EXPECT_EQ(app->cat.DatabasePath, file("copy.fmd"));
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_EQ(app->cat.DatabaseName(), "copy.fmd");
+    EXPECT_EQ(app->cat.DatabasePath(), file("copy.fmd"));
+    EXPECT_TRUE(app->cat.Modified());
     EXPECT_EQ(app->settings.LastUsed, file("copy.fmd"));
 }
 
@@ -229,13 +229,13 @@ TEST_F(Commands, FirstAndSecondAddInANewCatalogue)
     EXPECT_EQ(main().ProgressBar1->value(), 0);
     add("Alien", "Vetrelec", 2);
     EXPECT_EQ(ids(), std::vector<int>({1}));
-    EXPECT_EQ(app->cat.Header.LastID, 1);
+    EXPECT_EQ(app->cat.Header().LastID, 1);
     EXPECT_EQ(main().ProgressBar1->value(), 0);  // the first Add fills the placeholder
     EXPECT_EQ(cell(1, 1), "Alien");
-    EXPECT_EQ(app->cat.Table.at(1)->MediaType, 2);
+    EXPECT_EQ(app->cat.Table().at(1)->MediaType, 2);
     add("Brazil");
     EXPECT_EQ(ids(), std::vector<int>({1, 2}));
-    EXPECT_EQ(app->cat.Header.LastID, 2);
+    EXPECT_EQ(app->cat.Header().LastID, 2);
     EXPECT_EQ(main().ProgressBar1->value(), 2);
     EXPECT_EQ(cell(0, 2), "2");
     EXPECT_FALSE(app->Form2->isVisible());
@@ -253,9 +253,9 @@ TEST_F(Commands, AddUpToCapacity)
     writeCatalogue("big.fmd", records);
     openCatalogue("big.fmd");
     add("Last one");
-    EXPECT_EQ(app->cat.Header.RowCount, kMaxRowCount);
+    EXPECT_EQ(app->cat.Header().RowCount, kMaxRowCount);
     EXPECT_EQ(ids().back(), kCapacity);
-    app->cat.Modified = false;
+    app->cat.MarkSaved();
     dialogs.clear();
     activateMain();
     main().InsertItem1->trigger();
@@ -263,7 +263,7 @@ TEST_F(Commands, AddUpToCapacity)
     EXPECT_EQ(dialogs.lastMessage()->text, "Database big.fmd is full. Please create new database");
     EXPECT_EQ(dialogs.lastMessage()->icon, MsgIcon::Stop);
     EXPECT_FALSE(app->Form2->isVisible());
-    EXPECT_FALSE(app->cat.Modified);
+    EXPECT_FALSE(app->cat.Modified());
 }
 
 TEST_F(Commands, RemovingRecordsKeepsIdsAndTheCounter)
@@ -287,7 +287,7 @@ TEST_F(Commands, RemovingRecordsKeepsIdsAndTheCounter)
                                      .RentCount = 1},
                                  TCD{.ID = 4, .PrimaryName = "D"}});
     openCatalogue("films.fmd");
-    ASSERT_EQ(app->cat.LentCount, 2);
+    ASSERT_EQ(app->cat.LentCount(), 2);
     dialogs.clear();
     removeRow(2);
     EXPECT_EQ(dialogs.lastMessage()->text, "Do you really want to remove CD:B ");
@@ -295,40 +295,42 @@ TEST_F(Commands, RemovingRecordsKeepsIdsAndTheCounter)
     EXPECT_EQ(dialogs.lastMessage()->defaultButton, MsgAnswer::No);
     EXPECT_EQ(dialogs.lastMessage()->icon, MsgIcon::Exclamation);
     EXPECT_EQ(ids(), std::vector<int>({1, 3, 4}));
-    const TCD& moved = *app->cat.Table.at(2);
+    const TCD& moved = *app->cat.Table().at(2);
     EXPECT_EQ(moved.Occupier, "Bob ");
     EXPECT_EQ(moved.MediaType, 5);
     EXPECT_EQ(moved.RentCount, 1);
     EXPECT_EQ(cell(1, 2), "C ");
     EXPECT_EQ(main().StringGrid1->RowCount(), 4);
     EXPECT_EQ(main().ProgressBar1->value(), 3);
-    EXPECT_EQ(app->cat.Header.LastID, 4);
+    EXPECT_EQ(app->cat.Header().LastID, 4);
 
     removeRow(1);  // a lent record
-    EXPECT_EQ(app->cat.LentCount, 1);
+    EXPECT_EQ(app->cat.LentCount(), 1);
     add("E");
     EXPECT_EQ(ids(), std::vector<int>({3, 4, 5}));
 
-    app->cat.Modified = false;
+    app->cat.MarkSaved();
     removeRow(1, MsgAnswer::No);
     EXPECT_EQ(ids(), std::vector<int>({3, 4, 5}));
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
 }
 
 TEST_F(Commands, RemovingTheOnlyRecordLeavesThePlaceholder)
 {
     writeCatalogue("films.fmd", {TCD{.ID = 7, .PrimaryName = "Only", .Occupier = "Eva"}});
     openCatalogue("films.fmd");
-    app->cat.Header.LastID = 7;
+    CatalogueValues values = app->cat.Values();
+    values.LastID = 7;
+    app->cat.SetValues(values);
     removeRow(1);
     EXPECT_EQ(main().StringGrid1->RowCount(), 2);
-    EXPECT_EQ(app->cat.Table.at(1)->ID, 0);
-    EXPECT_EQ(app->cat.Table.at(1)->PrimaryName, "");
-    EXPECT_EQ(app->cat.LentCount, 0);
+    EXPECT_EQ(app->cat.Table().at(1)->ID, 0);
+    EXPECT_EQ(app->cat.Table().at(1)->PrimaryName, "");
+    EXPECT_EQ(app->cat.LentCount(), 0);
     EXPECT_EQ(cell(0, 1), "0");
     add("Again");
     EXPECT_EQ(ids(), std::vector<int>({7}));  // the counter was not advanced
-    EXPECT_EQ(app->cat.Header.LastID, 7);
+    EXPECT_EQ(app->cat.Header().LastID, 7);
 }
 
 TEST_F(Commands, EditingThePlaceholderAndCancelledCommandsStillModify)
@@ -337,7 +339,7 @@ TEST_F(Commands, EditingThePlaceholderAndCancelledCommandsStillModify)
     activateMain();
     main().EditRecond1->trigger();
     EXPECT_EQ(app->Form2->windowTitle(), "Edit Record");
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
     app->Form2->Edit1->setText("Named");
     app->Form2->btnOKf2->click();
     EXPECT_EQ(ids(), std::vector<int>({0}));
@@ -345,19 +347,19 @@ TEST_F(Commands, EditingThePlaceholderAndCancelledCommandsStillModify)
     EXPECT_EQ(ids(), std::vector<int>({0, 2}));  // appended, not filled
 
     main().Save1->trigger();
-    ASSERT_FALSE(app->cat.Modified);
+    ASSERT_FALSE(app->cat.Modified());
     main().InsertItem1->trigger();
     QTest::keyClick(app->Form2->Edit1, Qt::Key_Escape);
     EXPECT_FALSE(app->Form2->isVisible());
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
     EXPECT_EQ(ids(), std::vector<int>({0, 2}));
 
-    app->cat.Modified = false;
+    app->cat.MarkSaved();
     activateMain();
     main().EditRecond1->trigger();
     app->Form2->btnCANCELf2->click();
-    EXPECT_TRUE(app->cat.Modified);
-    EXPECT_EQ(app->cat.Table.at(1)->PrimaryName, "Named");
+    EXPECT_TRUE(app->cat.Modified());
+    EXPECT_EQ(app->cat.Table().at(1)->PrimaryName, "Named");
 }
 
 TEST_F(Commands, AddNeverOverwritesABlankFirstRowThatOthersFollow)
@@ -369,7 +371,7 @@ TEST_F(Commands, AddNeverOverwritesABlankFirstRowThatOthersFollow)
     main().ByOrigName1->trigger();
     add("Alpha");
     EXPECT_EQ(ids(), std::vector<int>({1, 2, 3}));
-    EXPECT_EQ(app->cat.Table.at(3)->PrimaryName, "Alpha");
+    EXPECT_EQ(app->cat.Table().at(3)->PrimaryName, "Alpha");
 }
 
 TEST_F(Commands, EditFollowsItsRecordAcrossSortAndRemoval)
@@ -383,8 +385,8 @@ TEST_F(Commands, EditFollowsItsRecordAcrossSortAndRemoval)
     main().ByOrigName1->trigger();  // Zulu moves to row 3
     app->Form2->Edit1->setText("Zulu edited");
     app->Form2->btnOKf2->click();
-    EXPECT_EQ(app->cat.Table.at(3)->PrimaryName, "Zulu edited");
-    EXPECT_EQ(app->cat.Table.at(1)->PrimaryName, "Alpha ");
+    EXPECT_EQ(app->cat.Table().at(3)->PrimaryName, "Zulu edited");
+    EXPECT_EQ(app->cat.Table().at(1)->PrimaryName, "Alpha ");
 
     activateMain();
     select(2);
@@ -393,8 +395,8 @@ TEST_F(Commands, EditFollowsItsRecordAcrossSortAndRemoval)
     app->Form2->Edit1->setText("lost");
     app->Form2->btnOKf2->click();
     EXPECT_FALSE(app->Form2->isVisible());
-    for (int k = 1; k < app->cat.Header.RowCount; ++k)
-        EXPECT_NE(app->cat.Table.at(k)->PrimaryName, "lost");
+    for (int k = 1; k < app->cat.Header().RowCount; ++k)
+        EXPECT_NE(app->cat.Table().at(k)->PrimaryName, "lost");
 }
 
 TEST_F(Commands, RecordTextsThatCannotBeStoredKeepTheDialogOpen)
@@ -406,11 +408,11 @@ TEST_F(Commands, RecordTextsThatCannotBeStoredKeepTheDialogOpen)
     app->Form2->btnOKf2->click();
     EXPECT_TRUE(app->Form2->isVisible());
     EXPECT_EQ(app->Form2->Edit1->text(), QString::fromUtf8("Alone \u00A4 mark"));
-    EXPECT_TRUE(IsEmptyText(app->cat.Table.at(1)->PrimaryName));
+    EXPECT_TRUE(IsEmptyText(app->cat.Table().at(1)->PrimaryName));
     app->Form2->Edit1->setText(QString::fromUtf8("Am\u00E9lie 5\u00A4"));  // inside a word it is fine
     app->Form2->btnOKf2->click();
     EXPECT_FALSE(app->Form2->isVisible());
-    EXPECT_EQ(app->cat.Table.at(1)->PrimaryName, "Am\xE9lie 5\xA4");
+    EXPECT_EQ(app->cat.Table().at(1)->PrimaryName, "Am\xE9lie 5\xA4");
 }
 
 TEST_F(Commands, ClosingHidesTheRecordDialog)
@@ -438,8 +440,8 @@ TEST_F(Commands, SortsRefreshAndModifyEvenWhenNothingMoves)
     EXPECT_EQ(ids(), std::vector<int>({1, 3, 2}));
     main().Save1->trigger();
     main().ByOrigName1->trigger();
-    EXPECT_TRUE(app->cat.Modified);
-    EXPECT_EQ(app->cat.Header.LastID, 3);
+    EXPECT_TRUE(app->cat.Modified());
+    EXPECT_EQ(app->cat.Header().LastID, 3);
 }
 
 TEST_F(Commands, FullCatalogueBuiltThroughTheCommandsReadsBackEqual)
@@ -453,7 +455,7 @@ TEST_F(Commands, FullCatalogueBuiltThroughTheCommandsReadsBackEqual)
     EXPECT_EQ(img.Header.LastID, kCapacity);
     for (int k = 1; k < kMaxRowCount; ++k) {
         const TCD& a = *img.Table.at(k);
-        const TCD& b = *app->cat.Table.at(k);
+        const TCD& b = *app->cat.Table().at(k);
         ASSERT_EQ(a.ID, b.ID);
         ASSERT_EQ(a.PrimaryName, b.PrimaryName + " ");
         ASSERT_EQ(a.MediaType, b.MediaType);
@@ -472,8 +474,8 @@ TEST_F(AppFixture, AFileNamedOnTheCommandLineOpensInsteadOfTheLastOne)
     writeSettings(s);
 
     start(file("music.fmd"));
-    EXPECT_TRUE(app->cat.DatabaseOpen);
-    EXPECT_EQ(app->cat.DatabasePath, file("music.fmd"));
+    EXPECT_TRUE(app->cat.DatabaseOpen());
+    EXPECT_EQ(app->cat.DatabasePath(), file("music.fmd"));
     EXPECT_EQ(cell(1, 2), "Blue ");
     EXPECT_EQ(app->settings.LastUsed, file("music.fmd"));  // as Open sets it
     EXPECT_TRUE(dialogs.messages().isEmpty());
@@ -482,7 +484,7 @@ TEST_F(AppFixture, AFileNamedOnTheCommandLineOpensInsteadOfTheLastOne)
     // One that cannot be read is said as Open says it, and nothing is open.
     dialogs.clear();
     start(file("damaged.fmd"));
-    EXPECT_FALSE(app->cat.DatabaseOpen);
+    EXPECT_FALSE(app->cat.DatabaseOpen());
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].contains(qfile("damaged.fmd")));
     EXPECT_EQ(main().panel(int(Panel::Database)), "Database is not open");

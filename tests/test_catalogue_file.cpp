@@ -1,3 +1,4 @@
+#include "catalogue.h"
 #include "catalogue_file.h"
 #include "errors.h"
 #include "safe_file.h"
@@ -65,11 +66,17 @@ TEST(CatalogueFile, WorkedExampleWritesExactBytesAndBlanksEmptyTexts)
     RecordTable t;
     FillWorkedRecords(t);
     EXPECT_EQ(EncodeCatalogue(WorkedHeader(), "Primary name", "Secondary name", t), WorkedExampleBytes());
-    // The writer turned the empty texts into single blanks in the record itself.
-    EXPECT_EQ(t.at(1)->SecondaryName, " ");
-    EXPECT_EQ(t.at(1)->Occupier, " ");
-    EXPECT_EQ(t.at(1)->LastOccupier, " ");
-    EXPECT_EQ(t.at(2)->SecondaryName, "Nachtzug");
+    EXPECT_EQ(t.at(1)->SecondaryName, "");  // the bytes only
+    // A save turns the empty texts into single blanks in the record itself,
+    // so that it holds what a read of the file gives.
+    Catalogue cat;
+    cat.Load(WorkedHeader(), std::move(t));
+    cat.SetTitles("Primary name", "Secondary name");
+    EXPECT_EQ(cat.Encode(), WorkedExampleBytes());
+    EXPECT_EQ(cat.Table().at(1)->SecondaryName, " ");
+    EXPECT_EQ(cat.Table().at(1)->Occupier, " ");
+    EXPECT_EQ(cat.Table().at(1)->LastOccupier, " ");
+    EXPECT_EQ(cat.Table().at(2)->SecondaryName, "Nachtzug");
 }
 
 TEST(CatalogueFile, WorkedExampleReadsBackTheListedTexts)

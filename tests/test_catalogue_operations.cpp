@@ -24,14 +24,16 @@ TCD Rec(int id, const std::string& primary, const std::string& occupier = "", in
 // A catalogue holding records, or the placeholder of a new one when there are none.
 Catalogue Holding(const std::vector<TCD>& records, int lastId = -1)
 {
-    Catalogue c;
-    c.Header.RowCount = int(std::max<size_t>(records.size(), 1)) + 1;
-    c.Table.reset(0);
-    c.Table.reset(1).ClearAll();
+    RecordTable table;
+    table.reset(0);
+    table.reset(1).ClearAll();
     for (size_t i = 0; i < records.size(); ++i)
-        c.Table.reset(int(i) + 1) = records[i];
-    c.Header.LastID = lastId >= 0 ? lastId : int(records.size());
-    c.DatabaseOpen = true;
+        table.reset(int(i) + 1) = records[i];
+    Catalogue c;
+    c.Load({.RowCount = int(std::max<size_t>(records.size(), 1)) + 1,
+            .LastID = lastId >= 0 ? lastId : int(records.size())},
+           std::move(table));
+    c.SetOpen(true);
     c.CountLent();
     return c;
 }
@@ -39,8 +41,8 @@ Catalogue Holding(const std::vector<TCD>& records, int lastId = -1)
 std::vector<int> Ids(const Catalogue& c)
 {
     std::vector<int> out;
-    for (int k = 1; k < c.Header.RowCount; ++k)
-        out.push_back(c.Table.at(k)->ID);
+    for (int k = 1; k < c.Header().RowCount; ++k)
+        out.push_back(c.Table().at(k)->ID);
     return out;
 }
 
@@ -110,14 +112,14 @@ TEST(CatalogueOperations, AddFillsOnlyTheUntouchedPlaceholder)
         cat.AddObserver(&log);
         const auto row = cat.AddRecord("New", "Neu", 4);
         ASSERT_EQ(row, c.row) << c.what;
-        const TCD& r = *cat.Table.at(*row);
+        const TCD& r = *cat.Table().at(*row);
         EXPECT_EQ(r.ID, c.idGiven) << c.what;
         EXPECT_EQ(r.PrimaryName, "New") << c.what;
         EXPECT_EQ(r.SecondaryName, "Neu") << c.what;
         EXPECT_EQ(r.MediaType, 4) << c.what;
-        EXPECT_EQ(cat.Header.LastID, c.lastIdAfter) << c.what;
-        EXPECT_EQ(cat.Header.RowCount, c.rowCountAfter) << c.what;
-        EXPECT_TRUE(cat.Modified) << c.what;
+        EXPECT_EQ(cat.Header().LastID, c.lastIdAfter) << c.what;
+        EXPECT_EQ(cat.Header().RowCount, c.rowCountAfter) << c.what;
+        EXPECT_TRUE(cat.Modified()) << c.what;
         EXPECT_EQ(log.lines.front().rfind(*row == 1 && c.rowCountAfter == 2 ? "changed 1" : "added", 0), 0u) << c.what;
     }
 
@@ -126,9 +128,9 @@ TEST(CatalogueOperations, AddFillsOnlyTheUntouchedPlaceholder)
         full.push_back(Rec(i, "x"));
     Catalogue cat = Holding(full);
     EXPECT_EQ(cat.AddRecord("one too many", "", 0), std::nullopt);
-    EXPECT_EQ(cat.Header.RowCount, kMaxRowCount);
-    EXPECT_EQ(cat.Header.LastID, kCapacity);
-    EXPECT_FALSE(cat.Modified);
+    EXPECT_EQ(cat.Header().RowCount, kMaxRowCount);
+    EXPECT_EQ(cat.Header().LastID, kCapacity);
+    EXPECT_FALSE(cat.Modified());
 }
 
 TEST(CatalogueOperations, EditKeepsTheIdAndOnlyTouchesShownRecords)
@@ -136,14 +138,14 @@ TEST(CatalogueOperations, EditKeepsTheIdAndOnlyTouchesShownRecords)
     Catalogue cat = Holding({Rec(1, "Alien", "Eva ", 779046191), Rec(2, "Brazil")});
     Log log;
     cat.AddObserver(&log);
-    TCD& alien = *cat.Table.at(1);
+    const TCD& alien = *cat.Table().at(1);
     cat.EditRecord(alien, "Aliens", "Vetrelci", 2);
     EXPECT_EQ(alien.ID, 1);
     EXPECT_EQ(alien.PrimaryName, "Aliens");
     EXPECT_EQ(alien.MediaType, 2);
     EXPECT_EQ(alien.Occupier, "Eva ");  // the loan is not the dialog's business
     EXPECT_EQ(log.lines, std::vector<std::string>({"changed 1 Alien>Aliens"}));
-    EXPECT_TRUE(cat.Modified);
+    EXPECT_TRUE(cat.Modified());
 
     TCD stranger;
     cat.EditRecord(stranger, "x", "y", 0);
@@ -168,15 +170,15 @@ TEST(CatalogueOperations, RemoveMovesTheRestUpWithTheirIds)
     };
     for (const auto& c : cases) {
         Catalogue cat = Holding(c.records);
-        const int lastId = cat.Header.LastID;
+        const int lastId = cat.Header().LastID;
         Log log;
         cat.AddObserver(&log);
         cat.RemoveRow(c.row);
         EXPECT_EQ(Ids(cat), c.ids) << c.what;
-        EXPECT_EQ(cat.LentCount, c.lent) << c.what;
-        EXPECT_EQ(cat.Header.LastID, lastId) << c.what;
+        EXPECT_EQ(cat.LentCount(), c.lent) << c.what;
+        EXPECT_EQ(cat.Header().LastID, lastId) << c.what;
         EXPECT_EQ(log.lines, c.events) << c.what;
-        EXPECT_EQ(cat.Modified, !c.events.empty()) << c.what;
+        EXPECT_EQ(cat.Modified(), !c.events.empty()) << c.what;
     }
 }
 
@@ -236,9 +238,9 @@ TEST(CatalogueOperations, SortReportsTheNewOrderAndModifiesEvenWhenNothingMoves)
     Log log;
     cat.AddObserver(&log);
     cat.Sort(SortKey::ID);
-    cat.Modified = false;
+    cat.MarkSaved();
     cat.Sort(SortKey::ID);
-    EXPECT_TRUE(cat.Modified);
+    EXPECT_TRUE(cat.Modified());
     EXPECT_EQ(log.lines, std::vector<std::string>({"moved 2 1", "moved 1 2"}));
 }
 
@@ -247,25 +249,25 @@ TEST(CatalogueOperations, LendAndEndLoan)
     Catalogue cat = Holding({Rec(1, "Alien"), Rec(2, "Brazil")});
     Log log;
     cat.AddObserver(&log);
-    TCD& alien = *cat.Table.at(1);
+    const TCD& alien = *cat.Table().at(1);
     cat.Lend(alien, "Bob", kNow);
     EXPECT_EQ(alien.Occupier, "Bob");
     EXPECT_EQ(alien.LastOccupier, "Bob");
     EXPECT_EQ(alien.RentTime, PackMoment(kNow));
     EXPECT_EQ(alien.RentCount, 1);
-    EXPECT_EQ(cat.LentCount, 1);
-    EXPECT_TRUE(cat.Modified);
+    EXPECT_EQ(cat.LentCount(), 1);
+    EXPECT_TRUE(cat.Modified());
 
-    cat.Modified = false;
+    cat.MarkSaved();
     cat.EndLoan(alien, kNow);
     EXPECT_EQ(alien.Occupier, "");
     EXPECT_EQ(alien.RentTime, 0);
     EXPECT_EQ(alien.LastOccupier, "Bob");
     EXPECT_EQ(alien.RentCount, 1);
-    EXPECT_EQ(cat.LentCount, 0);
-    EXPECT_TRUE(cat.Modified);
+    EXPECT_EQ(cat.LentCount(), 0);
+    EXPECT_TRUE(cat.Modified());
     cat.EndLoan(alien, kNow);  // not lent: nothing to end
-    EXPECT_EQ(cat.LentCount, 0);
+    EXPECT_EQ(cat.LentCount(), 0);
     EXPECT_EQ(log.lines, std::vector<std::string>({"changed 1 Alien>Alien", "values 2/0>2/1", "lent 1 Bob",
                                                    "changed 1 Alien>Alien", "values 2/1>2/0", "returned 1 Bob"}));
 }
@@ -287,23 +289,24 @@ TEST(CatalogueOperations, LendRefusesNoBorrowerAndARecordLentAlready)
     for (const auto& c : cases) {
         Catalogue cat = Holding({Rec(1, "Alien"), Rec(2, "Brazil")});
         if (c.lentBefore) {
-            ASSERT_TRUE(cat.Lend(*cat.Table.at(1), "Ann", kNow)) << c.what;
+            ASSERT_TRUE(cat.Lend(*cat.Table().at(1), "Ann", kNow)) << c.what;
         }
-        cat.Modified = false;
-        const TCD before = *cat.Table.at(1);
-        const int lent = cat.LentCount;
+        cat.MarkSaved();
+        const TCD before = *cat.Table().at(1);
+        const int lent = cat.LentCount();
         Log log;
         cat.AddObserver(&log);
-        EXPECT_EQ(cat.Lend(*cat.Table.at(1), c.occupier, kNow, PackMoment({2026, 12, 24, 0, 0, 0})), c.lends) << c.what;
+        EXPECT_EQ(cat.Lend(*cat.Table().at(1), c.occupier, kNow, PackMoment({2026, 12, 24, 0, 0, 0})), c.lends)
+            << c.what;
         if (c.lends) {
-            EXPECT_EQ(cat.LentCount, lent + 1) << c.what;
+            EXPECT_EQ(cat.LentCount(), lent + 1) << c.what;
             EXPECT_EQ(log.lines.back(), "lent 1 Bob due") << c.what;
         } else {
-            EXPECT_EQ(cat.Table.at(1)->Occupier, before.Occupier) << c.what;
-            EXPECT_EQ(cat.Table.at(1)->RentCount, before.RentCount) << c.what;
-            EXPECT_EQ(cat.Table.at(1)->RentTime, before.RentTime) << c.what;
-            EXPECT_EQ(cat.LentCount, lent) << c.what;
-            EXPECT_FALSE(cat.Modified) << c.what;
+            EXPECT_EQ(cat.Table().at(1)->Occupier, before.Occupier) << c.what;
+            EXPECT_EQ(cat.Table().at(1)->RentCount, before.RentCount) << c.what;
+            EXPECT_EQ(cat.Table().at(1)->RentTime, before.RentTime) << c.what;
+            EXPECT_EQ(cat.LentCount(), lent) << c.what;
+            EXPECT_FALSE(cat.Modified()) << c.what;
             EXPECT_TRUE(log.lines.empty()) << c.what;
         }
         cat.RemoveObserver(&log);
@@ -314,13 +317,13 @@ TEST(CatalogueOperations, ColourChangeMarksOnlyAnOpenCatalogue)
 {
     Catalogue cat = Holding({Rec(1, "A")});
     cat.SetColors(0x123456, 0x654321);
-    EXPECT_EQ(cat.Header.GridColor, 0x123456);
-    EXPECT_EQ(cat.Header.FontColor, 0x654321);
-    EXPECT_TRUE(cat.Modified);
+    EXPECT_EQ(cat.Header().GridColor, 0x123456);
+    EXPECT_EQ(cat.Header().FontColor, 0x654321);
+    EXPECT_TRUE(cat.Modified());
     Catalogue none;
     none.SetColors(1, 2);
-    EXPECT_FALSE(none.Modified);
-    EXPECT_EQ(none.Header.GridColor, 1);
+    EXPECT_FALSE(none.Modified());
+    EXPECT_EQ(none.Header().GridColor, 1);
 }
 
 TEST(CatalogueOperations, AnObserverMayLeaveWhileItIsTold)
@@ -339,8 +342,8 @@ TEST(CatalogueOperations, AnObserverMayLeaveWhileItIsTold)
     leaver.cat = &cat;
     cat.AddObserver(&leaver);
     cat.AddObserver(&log);
-    cat.EditRecord(*cat.Table.at(1), "B", "", 0);
-    cat.EditRecord(*cat.Table.at(1), "C", "", 0);
+    cat.EditRecord(*cat.Table().at(1), "B", "", 0);
+    cat.EditRecord(*cat.Table().at(1), "C", "", 0);
     EXPECT_EQ(leaver.heard, 1);
     EXPECT_EQ(log.lines.size(), 2u);
 }

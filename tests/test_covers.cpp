@@ -71,7 +71,7 @@ protected:
     {
         activateMain();
         main().Save1->trigger();
-        ASSERT_FALSE(app->cat.Modified);
+        ASSERT_FALSE(app->cat.Modified());
     }
 };
 
@@ -225,7 +225,7 @@ TEST_F(Covers, ACoverTheDiskWouldNotTakeWaitsForTheNextSave)
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].contains("No space left on device")) << dialogs.messages()[0].toStdString();
     EXPECT_TRUE(dialogs.messages()[0].contains("the covers not written are kept until a save succeeds"));
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
     EXPECT_FALSE(fs::exists(coverFile("films.fmd", 1)));
     EXPECT_TRUE(Near(coverColour(1), Qt::red));
     save();

@@ -149,7 +149,7 @@ protected:
             {"send reminders",
              [&] {
                  // Alien, lent in 2023, was due back a week later.
-                 app->journal.SetDueDate(*app->journal.OpenLoanOf(*app->cat.Table.at(1)),
+                 app->journal.SetDueDate(*app->journal.OpenLoanOf(*app->cat.Table().at(1)),
                                          PackMoment({2023, 10, 4, 0, 0, 0}));
                  app->Reminders->OpenFor();
                  return (QWidget*)app->Reminders.get();
@@ -196,7 +196,7 @@ TEST_F(Desktop, EnterPressesTheFocusedButton)
     dlg.btnCANCELf10->setFocus();
     QTest::keyClick(dlg.btnCANCELf10, Qt::Key_Return);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(app->cat.Table.at(1)->Occupier, "Eva ");  // cancelled, not returned
+    EXPECT_EQ(app->cat.Table().at(1)->Occupier, "Eva ");  // cancelled, not returned
 
     // Anywhere else Enter is the dialog's OK, as it always was.
     activateMain();
@@ -206,7 +206,7 @@ TEST_F(Desktop, EnterPressesTheFocusedButton)
     dlg.Edit1->setText("1");
     QTest::keyClick(dlg.Edit1, Qt::Key_Return);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(app->cat.Table.at(1)->Occupier, "");
+    EXPECT_EQ(app->cat.Table().at(1)->Occupier, "");
 }
 
 TEST_F(Desktop, TheNewDialogStartsReadyToTypeOverTheFirstTitle)
@@ -490,7 +490,7 @@ TEST_F(Desktop, InADialogItsOwnLettersWinOverTheMainWindows)
     };
     EXPECT_TRUE(PressLetter(&rent, Qt::Key_A, known)) << "\"&Add occ\", not Add Record";
     EXPECT_FALSE(app->Form2.made() && app->Form2->isVisible());
-    EXPECT_TRUE(PressLetter(&rent, Qt::Key_E, [&] { return app->cat.Table.at(2)->Occupier == "Zoe"; }))
+    EXPECT_TRUE(PressLetter(&rent, Qt::Key_E, [&] { return app->cat.Table().at(2)->Occupier == "Zoe"; }))
         << "\"R&ent film\", not Edit Record";
     EXPECT_FALSE(app->Form2.made() && app->Form2->isVisible());
     EXPECT_EQ(app->cat.RecordCount(), 2);
@@ -504,7 +504,7 @@ TEST_F(Desktop, InADialogItsOwnLettersWinOverTheMainWindows)
     activate(&restore);
     EXPECT_TRUE(PressLetter(&restore, Qt::Key_R, [&] { return !restore.isVisible(); }));
     EXPECT_EQ(app->cat.RecordCount(), 2);
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
 
     // The lender's windows by their letters alone: a due date taken away and kept with
     // Enter, and a borrower's loans opened from the borrowers' list.
@@ -516,7 +516,7 @@ TEST_F(Desktop, InADialogItsOwnLettersWinOverTheMainWindows)
     EXPECT_TRUE(PressLetter(&due, Qt::Key_N, [&] { return due.NoDueDateBox->isChecked(); }));
     QTest::keyClick(due.windowHandle(), Qt::Key_Return);
     EXPECT_FALSE(due.isVisible());
-    EXPECT_EQ(app->journal.OpenLoanOf(*app->cat.Table.at(1))->DueDate, 0);
+    EXPECT_EQ(app->journal.OpenLoanOf(*app->cat.Table().at(1))->DueDate, 0);
     activateMain();
     main().Borrowers1->trigger();
     activate(app->Borrowers.get());
@@ -674,7 +674,7 @@ TEST_F(Desktop, TheCatalogueStaysReadableInADarkPalette)
     QApplication::setPalette(light);
     EXPECT_EQ(background, QColor(Qt::white));
     EXPECT_EQ(text, QColor(Qt::black));
-    EXPECT_EQ(app->cat.Header.FontColor, int32_t(0xFF000008u)) << "the stored colour stays";
+    EXPECT_EQ(app->cat.Header().FontColor, int32_t(0xFF000008u)) << "the stored colour stays";
 }
 
 // Under a dark palette the tool bar's outlines turn light, the heading's blue
@@ -781,16 +781,16 @@ TEST_F(Desktop, AFileForTheRunningProgramOpensThereAfterTheSaveQuestion)
             QApplication::processEvents();
         return bool(taken);
     };
-    app->cat.Modified = true;
+    app->cat.MarkModified();
     dialogs.answers.push_back(MsgAnswer::Cancel);
     EXPECT_TRUE(handOver(qfile("second.fmd")));
     ASSERT_NE(dialogs.lastMessage(), nullptr);
     EXPECT_EQ(dialogs.lastMessage()->buttons, MsgButtons::YesNoCancel);
-    EXPECT_EQ(app->cat.DatabasePath, file("films.fmd")) << "cancelled: the catalogue stays";
+    EXPECT_EQ(app->cat.DatabasePath(), file("films.fmd")) << "cancelled: the catalogue stays";
 
     dialogs.answers.push_back(MsgAnswer::No);
     EXPECT_TRUE(handOver(qfile("second.fmd")));
-    EXPECT_EQ(app->cat.DatabasePath, file("second.fmd"));
+    EXPECT_EQ(app->cat.DatabasePath(), file("second.fmd"));
     EXPECT_EQ(cell(1, 1), "Dune ");  // as a name is read back
 
     // One program listens; a channel left behind by one that ended is taken over.

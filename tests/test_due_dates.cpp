@@ -81,7 +81,7 @@ TEST_F(DueDates, TheRentDialogOffersTheDefaultLoanPeriod)
     rent().ComboBox1->setEditText("Bob");
     rent().btnOKf3->click();
     EXPECT_EQ(app->journal.OpenLoans()[1].DueDate, 0);
-    EXPECT_EQ(app->cat.Table.at(2)->Occupier, "Bob");  // the rent itself as always
+    EXPECT_EQ(app->cat.Table().at(2)->Occupier, "Bob");  // the rent itself as always
 
     // No day before the loan, and none after the last the journal can hold.
     app->settings.LoanPeriod = 14;

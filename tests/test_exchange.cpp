@@ -92,8 +92,8 @@ protected:
     std::vector<int> ids() const
     {
         std::vector<int> out;
-        for (int k = 1; k < app->cat.Header.RowCount; ++k)
-            out.push_back(app->cat.Table.at(k)->ID);
+        for (int k = 1; k < app->cat.Header().RowCount; ++k)
+            out.push_back(app->cat.Table().at(k)->ID);
         return out;
     }
     // Rows whose names are drawn as found.
@@ -102,7 +102,7 @@ protected:
         const auto* m = main().StringGrid1->gridModel();
         const QVariant plain = QColor(Qt::white);
         std::vector<int> out;
-        for (int k = 1; k < app->cat.Header.RowCount; ++k)
+        for (int k = 1; k < app->cat.Header().RowCount; ++k)
             if (m->data(m->index(k - 1, 1), Qt::BackgroundRole) != plain)
                 out.push_back(k);
         return out;
@@ -146,7 +146,7 @@ TEST_F(Exchange, FindGoesFromMatchToMatchWithoutChangingAnything)
     QTest::keyClick(bar().FindEdit, Qt::Key_Escape);
     EXPECT_FALSE(bar().isVisible());
     EXPECT_TRUE(highlightedRows().empty());
-    EXPECT_FALSE(app->cat.Modified);
+    EXPECT_FALSE(app->cat.Modified());
     EXPECT_EQ(ids(), std::vector<int>({5, 2, 9, 3, 4}));
 }
 
@@ -175,7 +175,7 @@ TEST_F(Exchange, FindLeavesTheCatalogueAsItWas)
     main().Find1->trigger();
     QTest::keyClicks(bar().FindEdit, "ali");
     QTest::keyClick(bar().FindEdit, Qt::Key_Escape);
-    EXPECT_FALSE(app->cat.Modified);
+    EXPECT_FALSE(app->cat.Modified());
     EXPECT_EQ(ids(), std::vector<int>({5, 2, 9, 3, 4}));
 }
 
@@ -209,7 +209,7 @@ TEST_F(Exchange, AHeaderClickSortsThatColumnAndASecondOneTheOtherWay)
     };
     click(1);
     EXPECT_EQ(ids(), std::vector<int>({4, 3, 5, 2, 9}));  // byte order: upper case first, É last
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
     EXPECT_TRUE(header->isSortIndicatorShown());
     EXPECT_EQ(header->sortIndicatorSection(), 1);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
@@ -300,11 +300,11 @@ TEST_F(Exchange, ImportFromAnotherCollectionManagersCsv)
     EXPECT_EQ(w.PrimaryCombo->currentText(), "Column 1: Title");
     EXPECT_EQ(w.SecondaryCombo->currentText(), "Column 6: Original Title");
     EXPECT_EQ(w.TypeCombo->currentText(), "Column 2: Medium");
-    const int lastId = app->cat.Header.LastID;
-    app->cat.Modified = false;
+    const int lastId = app->cat.Header().LastID;
+    app->cat.MarkSaved();
     w.btnImport->click();
-    ASSERT_EQ(app->cat.Header.RowCount, 10);
-    auto rec = [&](int row) { return *app->cat.Table.at(row); };
+    ASSERT_EQ(app->cat.Header().RowCount, 10);
+    auto rec = [&](int row) { return *app->cat.Table().at(row); };
     EXPECT_EQ(rec(6).PrimaryName, "Kolja");
     EXPECT_EQ(rec(6).SecondaryName, "Kolja");
     EXPECT_EQ(rec(6).MediaType, 2);              // DVD
@@ -315,7 +315,7 @@ TEST_F(Exchange, ImportFromAnotherCollectionManagersCsv)
     EXPECT_EQ(rec(9).MediaType, 1);  // VCD
     EXPECT_EQ(rec(6).ID, lastId + 1);
     EXPECT_EQ(rec(9).ID, lastId + 4);
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
     EXPECT_EQ(dialogs.lastMessage()->text, "4 items were imported.");
     EXPECT_EQ(cell(1, 9), "Blade Runner");  // shown at once
 }
@@ -339,8 +339,8 @@ TEST_F(Exchange, FormulasGoOutAsTextAndComeBackAsTheyWere)
     app->Import->btnImport->click();
     // The record and its copy read back from the file, with nothing added.
     int same = 0;
-    for (int k = 1; k < app->cat.Header.RowCount; ++k)
-        same += app->cat.Table.at(k)->PrimaryName == "=1+1" && app->cat.Table.at(k)->SecondaryName == "@SUM(A1)";
+    for (int k = 1; k < app->cat.Header().RowCount; ++k)
+        same += app->cat.Table().at(k)->PrimaryName == "=1+1" && app->cat.Table().at(k)->SecondaryName == "@SUM(A1)";
     EXPECT_EQ(same, 2);
 }
 
@@ -381,8 +381,8 @@ TEST_F(Exchange, ImportRefusesWhatCannotBeStoredAndWhatDoesNotFit)
     EXPECT_EQ(app->Import->FileLabel->text(),
               "mixed.csv: WINDOWS-1252, fields separated by semicolons, 4 rows below the header.");
     app->Import->btnImport->click();
-    EXPECT_EQ(app->cat.Header.RowCount, 8);
-    EXPECT_EQ(app->cat.Table.at(7)->MediaType, 7);
+    EXPECT_EQ(app->cat.Header().RowCount, 8);
+    EXPECT_EQ(app->cat.Table().at(7)->MediaType, 7);
     EXPECT_EQ(dialogs.lastMessage()->text, "2 items were imported.\n\n1 row could not be stored:\nline 5: the sign "
                                            "\u00A4 stands alone as a word, which a catalogue file cannot hold");
     EXPECT_EQ(dialogs.lastMessage()->icon, MsgIcon::Exclamation);
@@ -406,7 +406,7 @@ TEST_F(Exchange, ImportRefusesWhatCannotBeStoredAndWhatDoesNotFit)
     activateMain();
     main().Import1->trigger();
     app->Import->btnImport->click();
-    EXPECT_EQ(app->cat.Header.RowCount, kMaxRowCount);
+    EXPECT_EQ(app->cat.Header().RowCount, kMaxRowCount);
     EXPECT_EQ(dialogs.lastMessage()->text,
               "1 item was imported.\n\n2 rows were not imported: a catalogue holds at most 1999 items.");
 }
@@ -429,7 +429,7 @@ TEST_F(Exchange, ADamagedCsvImportsNothing)
         main().Import1->trigger();
         EXPECT_EQ(dialogs.lastMessage()->text, c.message);
         EXPECT_FALSE(app->Import->isVisible());
-        EXPECT_EQ(app->cat.Header.RowCount, 6);
+        EXPECT_EQ(app->cat.Header().RowCount, 6);
     }
 }
 

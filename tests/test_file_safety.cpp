@@ -105,9 +105,9 @@ TEST_F(FileSafety, ChangesThatLandAfterASaveAreUnsavedAgain)
         activateMain();
         c.open();
         main().Save1->trigger();  // Ctrl+S in the main window, or an autosave
-        ASSERT_FALSE(app->cat.Modified) << c.what;
+        ASSERT_FALSE(app->cat.Modified()) << c.what;
         c.land();
-        EXPECT_TRUE(app->cat.Modified) << c.what;
+        EXPECT_TRUE(app->cat.Modified()) << c.what;
         main().Save1->trigger();
     }
     // So the close question protects the last one.
@@ -128,15 +128,15 @@ TEST_F(FileSafety, TwoCopiesOnOneCatalogueDoNotOverwriteEachOtherSilently)
     ScriptedDialogs theirs;
     auto other = secondCopy(theirs);
     // Copy B adds a record and saves.
-    other->cat.Table.at(1)->PrimaryName = "B's change";
-    other->cat.Modified = true;
+    Rename(other->cat, 1, "B's change");
+    other->cat.MarkModified();
     other->Form1->Save1Click();
     const std::string bSaved = ReadBytes(file("films.fmd"));
     ASSERT_NE(bSaved.find("B's change"), std::string::npos);
 
     // Copy A saves after it: asked, and No writes nothing and keeps its changes.
-    app->cat.Table.at(2)->PrimaryName = "A's change";
-    app->cat.Modified = true;
+    Rename(app->cat, 2, "A's change");
+    app->cat.MarkModified();
     dialogs.answers.push_back(MsgAnswer::No);
     main().Save1->trigger();
     ASSERT_EQ(dialogs.messages().size(), 1);
@@ -146,7 +146,7 @@ TEST_F(FileSafety, TwoCopiesOnOneCatalogueDoNotOverwriteEachOtherSilently)
     EXPECT_EQ(box->buttons, MsgButtons::YesNo);
     EXPECT_EQ(box->icon, MsgIcon::Exclamation);
     EXPECT_EQ(ReadBytes(file("films.fmd")), bSaved);
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
 
     // The close question's Yes asks the same; No there keeps the program open.
     dialogs.clear();
@@ -159,8 +159,8 @@ TEST_F(FileSafety, TwoCopiesOnOneCatalogueDoNotOverwriteEachOtherSilently)
     dialogs.answers = {MsgAnswer::Yes, MsgAnswer::No};
     dialogs.files.push_back(qfile("films.fmd"));
     main().Open1->trigger();
-    EXPECT_TRUE(app->cat.DatabaseOpen);
-    EXPECT_EQ(app->cat.Table.at(2)->PrimaryName, "A's change");
+    EXPECT_TRUE(app->cat.DatabaseOpen());
+    EXPECT_EQ(app->cat.Table().at(2)->PrimaryName, "A's change");
     EXPECT_EQ(ReadBytes(file("films.fmd")), bSaved);
 
     // Yes overwrites; from then on A's own saves ask nothing.
@@ -168,13 +168,13 @@ TEST_F(FileSafety, TwoCopiesOnOneCatalogueDoNotOverwriteEachOtherSilently)
     dialogs.answers.push_back(MsgAnswer::Yes);
     main().Save1->trigger();
     EXPECT_NE(ReadBytes(file("films.fmd")).find("A's change"), std::string::npos);
-    EXPECT_FALSE(app->cat.Modified);
-    app->cat.Modified = true;
+    EXPECT_FALSE(app->cat.Modified());
+    app->cat.MarkModified();
     main().Save1->trigger();
     EXPECT_EQ(dialogs.messages().size(), 1);
 
     // And B, in turn, is asked before it overwrites A's save.
-    other->cat.Modified = true;
+    other->cat.MarkModified();
     theirs.clear();
     theirs.answers.push_back(MsgAnswer::No);
     other->reporter.run([&] { other->Form1->Save1Click(); });
@@ -190,17 +190,17 @@ TEST_F(FileSafety, AFileTouchedFromOutsideIsNoticedAndADeletedOneSimplyWritten)
     const std::string bytes = ReadBytes(file("films.fmd"));
     struct timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 123456789}};
     ASSERT_EQ(utimensat(AT_FDCWD, file("films.fmd").c_str(), times, 0), 0);
-    app->cat.Modified = true;
+    app->cat.MarkModified();
     dialogs.answers.push_back(MsgAnswer::No);
     main().Save1->trigger();
     EXPECT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
 
     dialogs.clear();
     std::filesystem::remove(file("films.fmd"));
     main().Save1->trigger();
     EXPECT_TRUE(dialogs.messages().isEmpty());
-    EXPECT_FALSE(app->cat.Modified);
+    EXPECT_FALSE(app->cat.Modified());
     EXPECT_TRUE(std::filesystem::exists(file("films.fmd")));
 }
 
@@ -276,7 +276,7 @@ TEST(FileReading, APipeAsTheLastCatalogueDoesNotHoldUpTheStart)
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0], QString::fromStdString("Cannot open file " + dir.file("films.fmd") +
                                                             ": it is a named pipe, not a file."));
-    EXPECT_FALSE(app.cat.DatabaseOpen);
+    EXPECT_FALSE(app.cat.DatabaseOpen());
 }
 
 // A word quoted from a damaged file is shown in the catalogue's code page,

@@ -46,7 +46,7 @@ protected:
     DueDateWindow& dueWindow() { return *app->DueDate; }
     int32_t dueOf(int row) const
     {
-        const Loan* loan = app->journal.OpenLoanOf(*app->cat.Table.at(row));
+        const Loan* loan = app->journal.OpenLoanOf(*app->cat.Table().at(row));
         return loan ? loan->DueDate : -1;
     }
     // Opens "Change due date" for row from the main window's Action menu.
@@ -64,7 +64,7 @@ TEST_F(Lender, ADueDateChangesLikeAnyOtherChangeOfTheCatalogue)
     clock.moment = {2026, 11, 19, 10, 0, 0};
     lend(1, "Eva", QDate(2026, 12, 3));
     main().Save1Click();
-    ASSERT_FALSE(app->cat.Modified);
+    ASSERT_FALSE(app->cat.Modified());
 
     openDueDate(1);
     ASSERT_TRUE(dueWindow().isVisible());
@@ -75,7 +75,7 @@ TEST_F(Lender, ADueDateChangesLikeAnyOtherChangeOfTheCatalogue)
     QTest::keyClick(dueWindow().DueDateEdit, Qt::Key_Return);  // Enter is OK
     EXPECT_FALSE(dueWindow().isVisible());
     EXPECT_EQ(dueOf(1), Day(2026, 12, 24));
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
     EXPECT_EQ(main().Undo1->text(), "&Undo Change due date");
 
     main().Undo1->trigger();
@@ -208,11 +208,11 @@ TEST(BorrowerSummaries, EveryOccupierOnceWithWhatTheyHave)
     journal.StartNew("/nonexistent/films.fmd");
     for (int i = 1; i <= 4; ++i)
         cat.AddRecord("Item " + std::to_string(i), "", 0);
-    cat.Lend(*cat.Table.at(1), "Eva ", {2026, 11, 1, 10, 0, 0}, Day(2026, 11, 15));
-    cat.Lend(*cat.Table.at(2), "Eva", {2026, 12, 1, 10, 0, 0}, Day(2026, 12, 30));
-    cat.Lend(*cat.Table.at(3), "ann", {2026, 10, 1, 10, 0, 0});
-    cat.EndLoan(*cat.Table.at(3), {2026, 10, 9, 10, 0, 0});
-    cat.Lend(*cat.Table.at(4), "Zoe", {2026, 12, 2, 10, 0, 0}, Day(2026, 12, 10));
+    cat.Lend(*cat.Table().at(1), "Eva ", {2026, 11, 1, 10, 0, 0}, Day(2026, 11, 15));
+    cat.Lend(*cat.Table().at(2), "Eva", {2026, 12, 1, 10, 0, 0}, Day(2026, 12, 30));
+    cat.Lend(*cat.Table().at(3), "ann", {2026, 10, 1, 10, 0, 0});
+    cat.EndLoan(*cat.Table().at(3), {2026, 10, 9, 10, 0, 0});
+    cat.Lend(*cat.Table().at(4), "Zoe", {2026, 12, 2, 10, 0, 0}, Day(2026, 12, 10));
     const auto rows = SummariseBorrowers({"Bob", "Eva", "", "  "}, cat, journal, today);
     const std::vector<BorrowerSummary> expected = {
         {"ann", 0, 0, 1, PackMoment({2026, 10, 1, 10, 0, 0})},

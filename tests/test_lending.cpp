@@ -57,7 +57,7 @@ protected:
         rent().ComboBox1->setEditText(occupier);
         rent().btnOKf3->click();
     }
-    const TCD& rec(int row) const { return *app->cat.Table.at(row); }
+    const TCD& rec(int row) const { return *app->cat.Table().at(row); }
     QStringList entries() const
     {
         QStringList out;
@@ -71,7 +71,7 @@ TEST_F(Lending, RentTheSelectedRecord)
 {
     EXPECT_EQ(entries(), QStringList({"adam", "Bob", "Zoe"}));  // sorted without regard to case
     EXPECT_EQ(rent().ComboBox1->currentText(), "Enter occupier");
-    app->cat.Modified = false;
+    app->cat.MarkSaved();
     openRent(1);
     EXPECT_TRUE(rent().isVisible());
     EXPECT_EQ(rent().windowTitle(), "Rent film");
@@ -80,7 +80,7 @@ TEST_F(Lending, RentTheSelectedRecord)
     EXPECT_TRUE(rent().RadioButton1->isChecked());
     EXPECT_FALSE(rent().Edit1->isEnabled());
     EXPECT_EQ(rent().Edit1->maxLength(), 4);
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
 
     // The target stays while the selection moves on.
     activateMain();
@@ -92,7 +92,7 @@ TEST_F(Lending, RentTheSelectedRecord)
     EXPECT_EQ(rec(1).RentTime, kNow);
     EXPECT_EQ(rec(1).RentCount, 1);
     EXPECT_EQ(rec(3).Occupier, "");
-    EXPECT_EQ(app->cat.LentCount, 3);
+    EXPECT_EQ(app->cat.LentCount(), 3);
     EXPECT_FALSE(rent().isVisible());
     EXPECT_EQ(cell(3, 1), "Martin");
     EXPECT_EQ(cell(4, 1), "Friday, 11. December 2026, 14:05:06");
@@ -130,7 +130,7 @@ TEST_F(Lending, RentByIdWalksEveryRecordWithThatId)
     EXPECT_EQ(dialogs.lastMessage()->icon, MsgIcon::Stop);
     EXPECT_FALSE(rent().isVisible());
     EXPECT_EQ(rent().Edit1->text(), "");
-    EXPECT_EQ(app->cat.LentCount, 3);
+    EXPECT_EQ(app->cat.LentCount(), 3);
 
     struct Case {
         QString id;
@@ -147,7 +147,7 @@ TEST_F(Lending, RentByIdWalksEveryRecordWithThatId)
         EXPECT_EQ(dialogs.lastMessage()->caption, "Rent CD");
         EXPECT_FALSE(rent().isVisible());
     }
-    EXPECT_EQ(app->cat.LentCount, 3);
+    EXPECT_EQ(app->cat.LentCount(), 3);
     rentById("+3", "Ann");
     EXPECT_EQ(rec(3).Occupier, "Ann");
 }
@@ -164,7 +164,7 @@ TEST_F(Lending, EmptyOrPlaceholderOccupierIsRefused)
         EXPECT_EQ(dialogs.lastMessage()->icon, MsgIcon::Stop);
         EXPECT_TRUE(rent().isVisible());
         EXPECT_EQ(rec(1).RentCount, 0);
-        EXPECT_EQ(app->cat.LentCount, 2);
+        EXPECT_EQ(app->cat.LentCount(), 2);
     }
     dialogs.clear();
     rent().ComboBox1->setEditText(QString::fromUtf8("a \u00A4 b"));
@@ -173,7 +173,7 @@ TEST_F(Lending, EmptyOrPlaceholderOccupierIsRefused)
     EXPECT_EQ(rec(1).RentCount, 0);
     // Closed without renting: still marked modified.
     rent().hide();
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
 }
 
 TEST_F(Lending, TypedOccupierIsStoredAsTyped)
@@ -231,7 +231,7 @@ TEST_F(Lending, RevertTheSelectedRecord)
     EXPECT_EQ(rec(2).RentTime, 0);
     EXPECT_EQ(rec(2).LastOccupier, "Eva ");
     EXPECT_EQ(rec(2).RentCount, 1);
-    EXPECT_EQ(app->cat.LentCount, 1);
+    EXPECT_EQ(app->cat.LentCount(), 1);
     EXPECT_EQ(cell(3, 2), "");
     EXPECT_EQ(cell(4, 2), "");
     EXPECT_FALSE(revert().isVisible());
@@ -255,7 +255,7 @@ TEST_F(Lending, RevertAnsweredNoThenById)
     EXPECT_EQ(dialogs.lastMessage()->icon, MsgIcon::Information);
     EXPECT_FALSE(revert().isVisible());
     EXPECT_EQ(revert().Edit1->text(), "");
-    EXPECT_EQ(app->cat.LentCount, 1);
+    EXPECT_EQ(app->cat.LentCount(), 1);
 
     struct Case {
         QString id, message, caption;
@@ -279,24 +279,24 @@ TEST_F(Lending, RevertAnsweredNoThenById)
 
 TEST_F(Lending, RevertFromAnInactiveMainWindowOnlyRefreshesAndModifies)
 {
-    app->cat.Modified = false;
-    app->cat.Table.at(1)->PrimaryName = "Renamed";
+    app->cat.MarkSaved();
+    main().StringGrid1->SetCell(1, 1, "Not shown");
     activate(app->Form2.get());
     ASSERT_FALSE(app->MainWindowActive);
     main().Revert1Click();
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_FALSE(revert().isVisible());
-    EXPECT_TRUE(app->cat.Modified);
-    EXPECT_EQ(cell(1, 1), "Renamed");
+    EXPECT_TRUE(app->cat.Modified());
+    EXPECT_EQ(cell(1, 1), rec(1).PrimaryName);
 
     // Revert, answer No, then Cancel: modified, nothing changed.
-    app->cat.Modified = false;
+    app->cat.MarkSaved();
     activateMain();
     select(2);
     dialogs.answers.push_back(MsgAnswer::No);
     main().Revert1->trigger();
     revert().btnCANCELf10->click();
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
     EXPECT_EQ(rec(2).Occupier, "Eva ");
 }
 
@@ -318,7 +318,8 @@ TEST_F(Lending, AllLentItemsAndOneOccupiersItems)
     // The first column is drawn as a fixed one, the others in the catalogue's colours.
     auto* m = t.gridModel();
     EXPECT_NE(m->data(m->index(0, 0), Qt::BackgroundRole), m->data(m->index(0, 1), Qt::BackgroundRole));
-    EXPECT_EQ(m->data(m->index(0, 1), Qt::BackgroundRole).value<QColor>(), ColorFromWindows(app->cat.Header.GridColor));
+    EXPECT_EQ(m->data(m->index(0, 1), Qt::BackgroundRole).value<QColor>(),
+              ColorFromWindows(app->cat.Header().GridColor));
     activate(&list());
     EXPECT_TRUE(app->LentListActive);
     EXPECT_FALSE(app->MainWindowActive);
@@ -367,7 +368,7 @@ TEST_F(Lending, NothingToList)
         dialogs.answers.push_back(MsgAnswer::Yes);
         main().Revert1->trigger();
     }
-    ASSERT_EQ(app->cat.LentCount, 0);
+    ASSERT_EQ(app->cat.LentCount(), 0);
     dialogs.clear();
     activateMain();
     main().Alllent1->trigger();
@@ -405,7 +406,7 @@ TEST_F(Lending, LoansSurviveSaveAndReopen)
     main().Save1->trigger();
     main().Closedatabase1->trigger();
     openCatalogue("films.fmd");
-    EXPECT_EQ(app->cat.LentCount, 4);
+    EXPECT_EQ(app->cat.LentCount(), 4);
     EXPECT_TRUE(IsEmptyText(rec(1).Occupier));
     EXPECT_EQ(rec(1).LastOccupier, "Ann ");
     EXPECT_EQ(rec(1).RentCount, 1);

@@ -233,12 +233,12 @@ TEST_F(LoanHistory, AJournalThatCannotBeReadLeavesTheCatalogueUsable)
 {
     WriteBytes(file("films.fmd.loans"), std::string(3000, '\x7F'));
     start();
-    EXPECT_TRUE(app->cat.DatabaseOpen);
+    EXPECT_TRUE(app->cat.DatabaseOpen());
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].contains(qfile("films.fmd.loans")));
     dialogs.clear();
     rent(1, "Eva");  // lending works as it always did
-    EXPECT_EQ(app->cat.Table.at(1)->Occupier, "Eva");
+    EXPECT_EQ(app->cat.Table().at(1)->Occupier, "Eva");
     activateMain();
     main().LoanHistory1->trigger();
     EXPECT_EQ(dialogs.messages(), QStringList({"The loan journal of this catalogue cannot be read."}));
@@ -260,7 +260,7 @@ TEST_F(LoanHistory, AFailedJournalWriteKeepsTheCatalogueUnsavedUntilTheLoansAreW
     save();
     // The catalogue file has Bob's loan; the journal does not, so nothing counts as saved.
     EXPECT_EQ(ParseCatalogue(ReadBytes(file("films.fmd")), "films").Table.at(2)->Occupier, "Bob ");
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
     EXPECT_TRUE(main().Save1->isEnabled());
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].startsWith("Cannot use the loan journal " + qfile("films.fmd.loans")));
@@ -274,7 +274,7 @@ TEST_F(LoanHistory, AFailedJournalWriteKeepsTheCatalogueUnsavedUntilTheLoansAreW
     std::filesystem::remove(file("films.fmd.loans-journal"));
     save();
     EXPECT_FALSE(app->journal.HasPending());
-    EXPECT_FALSE(app->cat.Modified);
+    EXPECT_FALSE(app->cat.Modified());
     EXPECT_EQ(ListBackups(file("films.fmd")).size(), backupsBefore.size() + 1)
         << "the retry keeps no second backup of the file it wrote itself";
     restart();
@@ -305,16 +305,17 @@ TEST_F(LoanHistory, SaveAsCarriesTheJournalAndCloseWithoutSavingLeavesNoTrace)
 
 TEST(LendingFigures, CountsFromTheJournalAndOlderLoans)
 {
+    RecordTable table;
+    table.reset(1) = TCD{.ID = 1, .PrimaryName = "Alien ", .RentCount = 5};
+    table.reset(2) = TCD{.ID = 2,
+                         .PrimaryName = "Brazil ",
+                         .Occupier = "Eva ",
+                         .RentTime = PackMoment({2026, 12, 1, 9, 0, 0}),
+                         .LastOccupier = "Eva ",
+                         .RentCount = 1};
+    table.reset(3) = TCD{.ID = 3, .PrimaryName = "Casablanca "};
     Catalogue cat;
-    cat.Header.RowCount = 4;
-    cat.Table.reset(1) = TCD{.ID = 1, .PrimaryName = "Alien ", .RentCount = 5};
-    cat.Table.reset(2) = TCD{.ID = 2,
-                             .PrimaryName = "Brazil ",
-                             .Occupier = "Eva ",
-                             .RentTime = PackMoment({2026, 12, 1, 9, 0, 0}),
-                             .LastOccupier = "Eva ",
-                             .RentCount = 1};
-    cat.Table.reset(3) = TCD{.ID = 3, .PrimaryName = "Casablanca "};
+    cat.Load({.RowCount = 4}, std::move(table));
     auto loan = [](int id, const char* title, const char* who, Moment from, std::optional<Moment> to) {
         Loan l;
         l.RecordId = id;

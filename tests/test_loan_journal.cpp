@@ -50,12 +50,13 @@ struct Shelf {
 
     Shelf(const std::string& cataloguePath, const std::vector<TCD>& records) : path(cataloguePath)
     {
-        cat.Header.RowCount = int(std::max<size_t>(records.size(), 1)) + 1;
-        cat.Table.reset(1).ClearAll();
+        RecordTable table;
+        table.reset(1).ClearAll();
         for (size_t i = 0; i < records.size(); ++i)
-            cat.Table.reset(int(i) + 1) = records[i];
-        cat.Header.LastID = int(records.size());
-        cat.DatabaseOpen = true;
+            table.reset(int(i) + 1) = records[i];
+        cat.Load({.RowCount = int(std::max<size_t>(records.size(), 1)) + 1, .LastID = int(records.size())},
+                 std::move(table));
+        cat.SetOpen(true);
         cat.CountLent();
         cat.AddObserver(&journal);
     }
@@ -66,7 +67,7 @@ struct Shelf {
         journal.Open(path);
         journal.Reconcile(cat);
     }
-    TCD& row(int k) { return *cat.Table.at(k); }
+    const TCD& row(int k) { return *cat.Table().at(k); }
 };
 
 std::vector<std::string> Describe(const std::vector<Loan>& loans)

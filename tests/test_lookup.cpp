@@ -154,17 +154,17 @@ TEST_F(Lookup, ByTitleFillsTheRecordDialogAndOkKeepsIt)
     for (const HttpRequest& each : server.requests)
         EXPECT_FALSE(each.target.contains("admin")) << each.target.constData();
 
-    const std::string stored = app->cat.Table.at(1)->PrimaryName;
+    const std::string stored = app->cat.Table().at(1)->PrimaryName;
     use(1);
     EXPECT_FALSE(window().isVisible());
     EXPECT_EQ(app->Form2->Edit1->text(), "Harbour Lights");
     EXPECT_EQ(app->Form2->Edit2->text(), "The Quiet Ferns");
-    EXPECT_EQ(app->Form2->MediaTypeIndex(), 7);            // LP
-    EXPECT_EQ(app->cat.Table.at(1)->PrimaryName, stored);  // not before OK
+    EXPECT_EQ(app->Form2->MediaTypeIndex(), 7);              // LP
+    EXPECT_EQ(app->cat.Table().at(1)->PrimaryName, stored);  // not before OK
     app->Form2->btnOKf2->click();
-    EXPECT_EQ(app->cat.Table.at(1)->PrimaryName, "Harbour Lights");
-    EXPECT_EQ(app->cat.Table.at(1)->SecondaryName, "The Quiet Ferns");
-    EXPECT_EQ(app->cat.Table.at(1)->MediaType, 7);
+    EXPECT_EQ(app->cat.Table().at(1)->PrimaryName, "Harbour Lights");
+    EXPECT_EQ(app->cat.Table().at(1)->SecondaryName, "The Quiet Ferns");
+    EXPECT_EQ(app->cat.Table().at(1)->MediaType, 7);
     EXPECT_EQ(app->history.UndoText(), "Edit Record");
 }
 
@@ -285,7 +285,7 @@ TEST_F(FilmLookup, ByTitleAtTmdb)
     EXPECT_TRUE(app->Form2->CoverLabel->text().isEmpty());  // the poster came along
     EXPECT_FALSE(app->covers.Has(2));                       // but is kept only with OK
     app->Form2->btnOKf2->click();
-    EXPECT_EQ(app->cat.Table.at(2)->SecondaryName, "Der Leuchtturmw\xe4rter");  // in the catalogue's code page
+    EXPECT_EQ(app->cat.Table().at(2)->SecondaryName, "Der Leuchtturmw\xe4rter");  // in the catalogue's code page
     ASSERT_TRUE(app->covers.Has(2));
     const QImage poster = QImage::fromData(QByteArray::fromStdString(app->covers.CoverOf(2)->Bytes));
     const QColor middle = poster.pixelColor(poster.width() / 2, poster.height() / 2);
@@ -312,7 +312,7 @@ TEST_F(FilmLookup, FailuresEndInAMessageWithNothingChanged)
     };
     lookUp(2);
     const QString typed = app->Form2->Edit1->text();
-    const std::string stored = app->cat.Table.at(2)->PrimaryName;
+    const std::string stored = app->cat.Table().at(2)->PrimaryName;
     app->Form2->Edit2->setText("kept");
     for (const auto& c : cases) {
         server.route("/3/search/movie", c.reply);
@@ -326,7 +326,7 @@ TEST_F(FilmLookup, FailuresEndInAMessageWithNothingChanged)
     }
     EXPECT_EQ(app->Form2->Edit1->text(), typed);
     EXPECT_EQ(app->Form2->Edit2->text(), "kept");
-    EXPECT_EQ(app->cat.Table.at(2)->PrimaryName, stored);
+    EXPECT_EQ(app->cat.Table().at(2)->PrimaryName, stored);
 
     // No server at all.
     const quint16 port = server.serverPort();

@@ -52,7 +52,7 @@ TEST_F(MainWindow, StartsWithoutCatalogueWhenAutoOpenIsOff)
     EXPECT_EQ(cell(1, 1), "");
     EXPECT_EQ(main().panel(3), "Database is not open");
     EXPECT_EQ(main().panel(4), "Autosave is not active");
-    EXPECT_FALSE(app->cat.DatabaseOpen);
+    EXPECT_FALSE(app->cat.DatabaseOpen());
     for (QAction* a : {main().Save1, main().Closedatabase1, main().InsertItem1, main().Rent1, main().ToolButton10,
                        main().ToolButton19, main().Properties1})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
@@ -68,7 +68,7 @@ TEST_F(MainWindow, AutoOpenShowsTheLastCatalogue)
         {TCD{.ID = 1, .PrimaryName = "Alien", .SecondaryName = "Vetrelec", .Occupier = "Eva", .RentTime = kLoan},
          TCD{.ID = 2, .PrimaryName = "Brazil"}, TCD{.ID = 3, .PrimaryName = "Casablanca"}});
     startWith(file("films.fmd"));
-    EXPECT_TRUE(app->cat.DatabaseOpen);
+    EXPECT_TRUE(app->cat.DatabaseOpen());
     EXPECT_EQ(main().StringGrid1->RowCount(), 4);
     EXPECT_EQ(cell(0, 0), "ID");
     EXPECT_EQ(cell(1, 0), "Title ");
@@ -83,7 +83,7 @@ TEST_F(MainWindow, AutoOpenShowsTheLastCatalogue)
     EXPECT_EQ(main().panel(3), "Open database is: films.fmd");
     EXPECT_EQ(main().panel(1), "Current Position 1/3");
     EXPECT_EQ(main().ProgressBar1->value(), 3);
-    EXPECT_EQ(app->cat.LentCount, 1);
+    EXPECT_EQ(app->cat.LentCount(), 1);
     EXPECT_TRUE(main().InsertItem1->isEnabled());
     EXPECT_TRUE(main().Recordinformation2->isEnabled());
     tick();
@@ -104,7 +104,7 @@ TEST_F(MainWindow, DamagedOrMissingLastCatalogueLeavesNoCatalogueOpen)
         EXPECT_TRUE(dialogs.lastMessage()->text.contains(qfile(name))) << dialogs.lastMessage()->text.toStdString();
         EXPECT_EQ(dialogs.lastMessage()->caption, "Skelvora");
         EXPECT_EQ(dialogs.lastMessage()->icon, MsgIcon::Stop);
-        EXPECT_FALSE(app->cat.DatabaseOpen);
+        EXPECT_FALSE(app->cat.DatabaseOpen());
         EXPECT_EQ(main().panel(3), "Database is not open");
         EXPECT_FALSE(main().InsertItem1->isEnabled());
         app.reset();
@@ -125,7 +125,7 @@ TEST_F(MainWindow, MissingSettingsAreReportedOnceAndOnlyTheyTakeDefaults)
                                            "defaults are used.");
     EXPECT_EQ(app->settings.Time, 10);
     EXPECT_TRUE(app->settings.AutoSave);
-    EXPECT_TRUE(app->cat.DatabaseOpen);  // a good LastUsed is kept and used
+    EXPECT_TRUE(app->cat.DatabaseOpen());  // a good LastUsed is kept and used
     EXPECT_EQ(main().panel(4), "Autosave is active");
     main().close();
     Registry reg(file("registry.reg"));
@@ -158,7 +158,7 @@ TEST_F(MainWindow, StatusPanelsFollowTheCatalogue)
     EXPECT_EQ(main().panel(0), "Empty database");
     EXPECT_EQ(main().panel(2), "");
     main().Save1Click();  // the placeholder's name is now a single blank
-    EXPECT_EQ(app->cat.Table.at(1)->PrimaryName, " ");
+    EXPECT_EQ(app->cat.Table().at(1)->PrimaryName, " ");
     tick();
     EXPECT_EQ(main().panel(0), "Empty database");
 
@@ -167,7 +167,7 @@ TEST_F(MainWindow, StatusPanelsFollowTheCatalogue)
     EXPECT_EQ(main().panel(0), "CD in database: 1");
     EXPECT_EQ(main().panel(2), "Loan CD: 0");
     EXPECT_FALSE(main().Save1->isEnabled());
-    app->cat.Modified = true;
+    app->cat.MarkModified();
     tick();
     EXPECT_TRUE(main().Save1->isEnabled());
     EXPECT_TRUE(main().ToolButton1->isEnabled());
@@ -217,8 +217,8 @@ TEST_F(MainWindow, CloseQuestionAnswers)
     for (MsgAnswer answer : {MsgAnswer::Cancel, MsgAnswer::No, MsgAnswer::Yes}) {
         dialogs.clear();
         startWith(file("films.fmd"));
-        app->cat.Table.at(1)->PrimaryName = "Changed";
-        app->cat.Modified = true;
+        Rename(app->cat, 1, "Changed");
+        app->cat.MarkModified();
         dialogs.answers.push_back(answer);
         const bool closed = main().close();
         ASSERT_EQ(dialogs.messages().size(), 1);
@@ -240,12 +240,12 @@ TEST_F(MainWindow, YesWithAFailingSaveKeepsTheProgramOpen)
 {
     writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
     startWith(file("films.fmd"));
-    app->cat.Modified = true;
+    app->cat.MarkModified();
     SetWriteFaultsForTesting({3, false});
     dialogs.answers.push_back(MsgAnswer::Yes);
     EXPECT_FALSE(main().close());
     SetWriteFaultsForTesting({});
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
     ASSERT_EQ(dialogs.messages().size(), 2);
     EXPECT_TRUE(dialogs.messages()[1].startsWith("Cannot create file " + qfile("films.fmd")));
     EXPECT_TRUE(main().isVisible());
@@ -263,7 +263,7 @@ TEST_F(MainWindow, SettingsAreWrittenAtTheEnd)
     ReadSettings(reg, s);
     EXPECT_EQ(s.LastUsed, file("films.fmd"));
     EXPECT_EQ(s.Time, 25);
-    EXPECT_EQ(app->cat.Table.at(1), nullptr);  // records discarded
+    EXPECT_EQ(app->cat.Table().at(1), nullptr);  // records discarded
 }
 
 TEST_F(MainWindow, GuardedShortcutDoesNothingWhileADialogIsActive)
@@ -279,13 +279,13 @@ TEST_F(MainWindow, GuardedShortcutDoesNothingWhileADialogIsActive)
     QTest::keyClick(app->Form2->Edit1, Qt::Key_A, Qt::AltModifier);
     EXPECT_EQ(app->Form2->Edit1->text(), "typed");  // not a second, fresh Add
     // Ctrl+1 from the dialog does not sort either.
-    app->cat.Modified = false;
+    app->cat.MarkSaved();
     QTest::keyClick(app->Form2->Edit1, Qt::Key_1, Qt::ControlModifier);
-    EXPECT_FALSE(app->cat.Modified);
+    EXPECT_FALSE(app->cat.Modified());
     activateMain();
     EXPECT_TRUE(app->MainWindowActive);
     QTest::keyClick(main().StringGrid1, Qt::Key_1, Qt::ControlModifier);
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
 }
 
 TEST_F(MainWindow, LockIndicatorsFollowPreviewedKeys)

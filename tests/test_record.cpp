@@ -53,15 +53,16 @@ TEST(Record, EmptyTextRule)
 
 TEST(RecordTable, CountsLentRecordsOnlyInTheShownRows)
 {
+    RecordTable t;
+    t.ensure(0).Occupier = "RentTime ";  // header texts never count
+    t.ensure(1).Occupier = "Ann";
+    t.ensure(2).Occupier = " ";
+    t.ensure(3).Occupier = "Bob ";
+    t.ensure(4).Occupier = "Spare";  // beyond RowCount-1
     Catalogue c;
-    c.Header.RowCount = 4;                     // three records
-    c.Table.ensure(0).Occupier = "RentTime ";  // header texts never count
-    c.Table.ensure(1).Occupier = "Ann";
-    c.Table.ensure(2).Occupier = " ";
-    c.Table.ensure(3).Occupier = "Bob ";
-    c.Table.ensure(4).Occupier = "Spare";  // beyond RowCount-1
+    c.Load(CatalogueHeader{.RowCount = 4}, std::move(t));  // three records
     c.CountLent();
-    EXPECT_EQ(c.LentCount, 2);
+    EXPECT_EQ(c.LentCount(), 2);
 }
 
 TEST(RecordTable, FullTableHasRoomForTheSpareRecordAndDiscardsAll)
@@ -84,7 +85,7 @@ TEST(RecordTable, DatabasePathGivesNameAndSavePrompt)
 {
     Catalogue c;
     c.SetDatabasePath("/home/eva/films/Sbirka 2004.fmd");
-    EXPECT_EQ(c.DatabaseName, "Sbirka 2004.fmd");
-    EXPECT_EQ(c.SavePrompt, "Database Sbirka 2004.fmd was changed. Do you want save it?");
-    EXPECT_EQ(DirectoryPart(c.DatabasePath), "/home/eva/films/");
+    EXPECT_EQ(c.DatabaseName(), "Sbirka 2004.fmd");
+    EXPECT_EQ(c.SavePrompt(), "Database Sbirka 2004.fmd was changed. Do you want save it?");
+    EXPECT_EQ(DirectoryPart(c.DatabasePath()), "/home/eva/films/");
 }

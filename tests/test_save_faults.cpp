@@ -36,18 +36,18 @@ protected:
 TEST_F(SaveFaults, CatalogueSaveAtAnyFailurePoint)
 {
     const std::string before = ReadBytes(file("films.fmd"));
-    app->cat.Table.at(1)->PrimaryName = "A changed name";
+    Rename(app->cat, 1, "A changed name");
     const std::string lastUsed = app->settings.LastUsed;
     for (WriteFaults f : {WriteFaults{0, false}, WriteFaults{1, false}, WriteFaults{long(before.size() / 2), false},
                           WriteFaults{long(before.size()) + 5, false}, WriteFaults{-1, true}}) {
-        app->cat.Modified = true;
+        app->cat.MarkModified();
         app->settings.LastUsed = "before";
         dialogs.clear();
         SetWriteFaultsForTesting(f);
         main().Save1->trigger();
         SetWriteFaultsForTesting({});
         EXPECT_EQ(ReadBytes(file("films.fmd")), before) << f.failAfterBytes;
-        EXPECT_TRUE(app->cat.Modified) << f.failAfterBytes;
+        EXPECT_TRUE(app->cat.Modified()) << f.failAfterBytes;
         EXPECT_EQ(app->settings.LastUsed, "before");
         ASSERT_EQ(dialogs.messages().size(), 1) << f.failAfterBytes;
         EXPECT_TRUE(dialogs.lastMessage()->text.startsWith("Cannot create file " + qfile("films.fmd")));
@@ -58,7 +58,7 @@ TEST_F(SaveFaults, CatalogueSaveAtAnyFailurePoint)
     EXPECT_TRUE(ListBackups(file("films.fmd")).empty());
     main().Save1->trigger();
     EXPECT_EQ(ListBackups(file("films.fmd")).size(), 1u);
-    EXPECT_FALSE(app->cat.Modified);
+    EXPECT_FALSE(app->cat.Modified());
     EXPECT_NE(ReadBytes(file("films.fmd")), before);
 }
 
@@ -74,11 +74,11 @@ TEST_F(SaveFaults, OccupierFileOnAddAndOnSave)
     EXPECT_TRUE(dialogs.lastMessage()->text.startsWith("Cannot create file " + qfile("database.ocp")));
 
     // The catalogue was written before its occupier list failed.
-    app->cat.Modified = true;
+    app->cat.MarkModified();
     std::filesystem::remove(file("database.ocp"));
     std::filesystem::create_directory(file("database.ocp"));
     main().Save1->trigger();
-    EXPECT_FALSE(app->cat.Modified);
+    EXPECT_FALSE(app->cat.Modified());
     EXPECT_EQ(dialogs.messages().size(), 2);
     EXPECT_EQ(app->settings.LastUsed, file("films.fmd"));
 }

@@ -95,7 +95,7 @@ TEST_F(SettingsDialog, ColourChangeThenCancel)
     dialogs.colors.push_back(QColor(255, 0, 0));
     main().Settings1->trigger();
     dlg().btnChangef6->click();
-    EXPECT_FALSE(app->cat.Modified);  // no catalogue: nothing becomes unsaved
+    EXPECT_FALSE(app->cat.Modified());  // no catalogue: nothing becomes unsaved
     dlg().btnCANCELf6->click();
 
     writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
@@ -104,7 +104,7 @@ TEST_F(SettingsDialog, ColourChangeThenCancel)
     dlg().ForegroundItem->setChecked(true);
     dialogs.colors.push_back(QColor(0, 0, 255));
     dlg().btnChangef6->click();
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
     dlg().btnCANCELf6->click();
     tick();
     EXPECT_TRUE(main().Save1->isEnabled());
@@ -156,20 +156,20 @@ TEST_F(SettingsDialog, AutosaveWritesOnEveryTickAndReportsAFailureOnce)
     dlg().Timer1Timer();  // no catalogue: nothing happens
     EXPECT_TRUE(dialogs.messages().isEmpty());
     openCatalogue("films.fmd");
-    ASSERT_FALSE(app->cat.Modified);
+    ASSERT_FALSE(app->cat.Modified());
     const auto before = std::filesystem::last_write_time(file("films.fmd"));
     dlg().Timer1Timer();  // unchanged, written all the same
     EXPECT_NE(std::filesystem::last_write_time(file("films.fmd")), before);
 
-    app->cat.Modified = true;
+    app->cat.MarkModified();
     SetWriteFaultsForTesting({0, false});
     dlg().Timer1Timer();
     dlg().Timer1Timer();
     EXPECT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
     SetWriteFaultsForTesting({});
     dlg().Timer1Timer();
-    EXPECT_FALSE(app->cat.Modified);
+    EXPECT_FALSE(app->cat.Modified());
     SetWriteFaultsForTesting({-1, true});
     dlg().Timer1Timer();
     SetWriteFaultsForTesting({});
@@ -181,20 +181,20 @@ TEST_F(SettingsDialog, AutosaveLeavesAFileAnotherProgramChangedAlone)
     writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
     start();
     openCatalogue("films.fmd");
-    app->cat.Modified = true;
+    app->cat.MarkModified();
     writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Written elsewhere"}});
     const std::string theirs = ReadBytes(file("films.fmd"));
     dlg().Timer1Timer();
     dlg().Timer1Timer();
     EXPECT_EQ(ReadBytes(file("films.fmd")), theirs);
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
     ASSERT_EQ(dialogs.messages().size(), 1);  // said once for the streak
     EXPECT_TRUE(dialogs.messages()[0].contains("was changed by another program"));
 
     // A file deleted meanwhile is simply written again.
     std::filesystem::remove(file("films.fmd"));
     dlg().Timer1Timer();
-    EXPECT_FALSE(app->cat.Modified);
+    EXPECT_FALSE(app->cat.Modified());
     EXPECT_EQ(ReadCatalogueFile(file("films.fmd")).Table.at(1)->PrimaryName, "Alien ");
     EXPECT_EQ(dialogs.messages().size(), 1);
 }
@@ -321,7 +321,7 @@ TEST_F(PropertiesWindow, DescribesTheFileAndTheCollection)
     TForm9& w = *app->Form9;
     EXPECT_EQ(w.Label25->text(), "11. December 2026, 14:05:07");  // accessed when opened
     const auto size = std::filesystem::file_size(file("films.fmd"));
-    app->cat.Table.at(1)->PrimaryName = "A much longer name that is not saved yet";
+    Rename(app->cat, 1, "A much longer name that is not saved yet");
     main().Properties1->trigger();
     ASSERT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), "Skelvora Properties");

@@ -64,14 +64,14 @@ protected:
     // What a save would write, without saving.
     std::string bytes()
     {
-        return EncodeCatalogue(app->cat.Header, main().StringGrid1->Cell(1, 0), main().StringGrid1->Cell(2, 0),
-                               app->cat.Table);
+        return EncodeCatalogue(app->cat.Header(), main().StringGrid1->Cell(1, 0), main().StringGrid1->Cell(2, 0),
+                               app->cat.Table());
     }
     std::vector<std::string> names() const
     {
         std::vector<std::string> out;
-        for (int k = 1; k < app->cat.Header.RowCount; ++k)
-            out.push_back(app->cat.Table.at(k)->PrimaryName);
+        for (int k = 1; k < app->cat.Header().RowCount; ++k)
+            out.push_back(app->cat.Table().at(k)->PrimaryName);
         return out;
     }
     void key(int k, Qt::KeyboardModifiers modifiers) { QTest::keyClick(main().StringGrid1, Qt::Key(k), modifiers); }
@@ -90,13 +90,13 @@ TEST_F(UndoRedo, ARemovalByMistakeIsUndoneAndRedoneWithTheKeys)
     EXPECT_TRUE(main().Undo1->isEnabled());
 
     main().Save1->trigger();
-    ASSERT_FALSE(app->cat.Modified);
+    ASSERT_FALSE(app->cat.Modified());
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(names(), (std::vector<std::string>{"Casablanca ", "Alien ", "Brazil "}));
     EXPECT_EQ(cell(1, 1), "Casablanca ");
-    EXPECT_EQ(app->cat.LentCount, 1);
+    EXPECT_EQ(app->cat.LentCount(), 1);
     EXPECT_EQ(app->journal.OpenLoans().size(), 1u);
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
     EXPECT_EQ(main().Redo1->text(), "Re&do Remove Record");
     EXPECT_FALSE(main().Undo1->isEnabled());
 
@@ -176,12 +176,12 @@ TEST_F(UndoRedo, EveryCommandGoesBackByteForByteAndComesAgain)
         main().Redo1->trigger();
         EXPECT_EQ(bytes(), after);
         EXPECT_EQ(app->journal.Entries(), loansAfter);
-        EXPECT_EQ(app->cat.LentCount, app->cat.CountLentRecords());
+        EXPECT_EQ(app->cat.LentCount(), app->cat.CountLentRecords());
     }
     // The colours undone reach the grid too.
     main().Undo1->trigger();  // the import
     main().Undo1->trigger();  // the colour
-    EXPECT_EQ(main().GridColor(), app->cat.Header.GridColor);
+    EXPECT_EQ(main().GridColor(), app->cat.Header().GridColor);
 }
 
 TEST_F(UndoRedo, GuardedLikeTheCommandsAndClearedByCloseAndOpen)
@@ -293,7 +293,7 @@ TEST_F(Backups, FiveSavesThenTheSecondBackupIsRestoredWithItsLoans)
     EXPECT_FALSE(restore().isVisible());
     EXPECT_EQ(cell(3, 2), "Ann ");
     EXPECT_EQ(cell(1, 3), "Brazil ");
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
     ASSERT_EQ(app->journal.OpenLoans().size(), 2u);
     EXPECT_EQ(main().Undo1->text(), "&Undo Restore from Backup");
 
@@ -331,7 +331,7 @@ TEST_F(Backups, AFailedBackupIsSaidOnceAndTheSaveGoesOn)
     for (int save = 0; save < 2; ++save) {
         main().ByOrigName1->trigger();
         main().Save1->trigger();
-        EXPECT_FALSE(app->cat.Modified);
+        EXPECT_FALSE(app->cat.Modified());
     }
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].startsWith("Cannot keep a backup"));
@@ -403,13 +403,13 @@ TEST_F(Backups, RestoreOffersWholeBackupsOnlyAndShowsWhenEachWasSaved)
     dialogs.answers.push_back(MsgAnswer::No);
     restore().btnRestore->click();
     EXPECT_TRUE(restore().isVisible());
-    EXPECT_FALSE(app->cat.Modified);
+    EXPECT_FALSE(app->cat.Modified());
     EXPECT_TRUE(
         dialogs.lastMessage()->text.endsWith("Restore the catalogue of this backup and keep today's loan history?"));
     dialogs.answers.push_back(MsgAnswer::Yes);
     restore().btnRestore->click();
     EXPECT_FALSE(restore().isVisible());
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
     // Today's journal goes on: a loan made now is kept with the next save.
     EXPECT_EQ(app->journal.status(), LoanJournal::Status::Ready);
     activateMain();
@@ -445,7 +445,7 @@ TEST_F(Backups, AFailedSaveLeavesTheBackupsAsTheyWereAndFewerToKeepPrunesAtOnce)
     SetWriteFaultsForTesting({.failAfterBytes = 10});
     main().Save1->trigger();
     SetWriteFaultsForTesting({});
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
     EXPECT_EQ(Names(folder), five);
 
     main().Settings1->trigger();
@@ -495,7 +495,7 @@ TEST_F(Backups, KeepOnlyTheJournalRowsASaveChangesAndRebuildEachExactly)
         before[clock.moment.Minute] = std::filesystem::exists(journal) ? rows(journal) : std::vector<std::string>{};
         activateMain();
         main().Save1->trigger();
-        ASSERT_FALSE(app->cat.Modified);
+        ASSERT_FALSE(app->cat.Modified());
     };
     rent(2, "Ann");
     save();  // the journal is made
@@ -509,8 +509,8 @@ TEST_F(Backups, KeepOnlyTheJournalRowsASaveChangesAndRebuildEachExactly)
     save();
     // A due date alone leaves the catalogue file as it was: this save makes
     // no backup of its own, and the newest one keeps its journal change.
-    app->journal.SetDueDate(*app->journal.OpenLoanOf(*app->cat.Table.at(3)), PackMoment({2026, 12, 30, 0, 0, 0}));
-    app->cat.Modified = true;
+    app->journal.SetDueDate(*app->journal.OpenLoanOf(*app->cat.Table().at(3)), PackMoment({2026, 12, 30, 0, 0, 0}));
+    app->cat.MarkModified();
     save();
 
     const auto kept = ListBackups(file("films.fmd"));
@@ -580,7 +580,7 @@ TEST_F(Backups, ASaveWhoseJournalFailedKeepsItsBackupsJournalWhole)
         main().Save1->trigger();
         other.exec("ROLLBACK");
     }
-    EXPECT_TRUE(app->cat.Modified);
+    EXPECT_TRUE(app->cat.Modified());
     const auto kept = ListBackups(file("films.fmd"));
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(BackupChangesPath(kept[1].Path)));

@@ -28,22 +28,22 @@ struct Desk {
     {
         cat.AddObserver(&journal);
         const char* names[] = {"Blue Harbour", "Night Train", "Ashes", "Zebra Crossing", "Marble"};
-        cat.Header.RowCount = 6;
-        cat.Table.reset(0).PrimaryName = "Primary name ";
+        RecordTable table;
+        table.reset(0).PrimaryName = "Primary name ";
         for (int k = 1; k <= 5; ++k) {
-            TCD& r = cat.Table.reset(k);
+            TCD& r = table.reset(k);
             r.ID = k;
             r.PrimaryName = names[k - 1];
             r.SecondaryName = k % 2 ? "Original" : "";
             r.MediaType = k % 4;
         }
-        cat.Header.LastID = 5;
-        cat.DatabaseOpen = true;
+        cat.Load({.RowCount = 6, .LastID = 5}, std::move(table));
+        cat.SetOpen(true);
         cat.SetDatabasePath(path);
         journal.StartNew(path);
         journal.Reconcile(cat);
-        cat.Lend(*cat.Table.at(2), "Ann", now);
-        cat.Lend(*cat.Table.at(4), "Bob", now);
+        cat.Lend(*cat.Table().at(2), "Ann", now);
+        cat.Lend(*cat.Table().at(4), "Bob", now);
         journal.Commit(path);
         journal.TakeEdits();
     }
@@ -58,7 +58,7 @@ struct Desk {
     };
     State state()
     {
-        return {EncodeCatalogue(cat.Header, "Primary name ", "Secondary name ", cat.Table), cat.LentCount,
+        return {EncodeCatalogue(cat.Header(), "Primary name ", "Secondary name ", cat.Table()), cat.LentCount(),
                 journal.Entries()};
     }
 
@@ -68,7 +68,7 @@ struct Desk {
         auto pick = [&](int n) { return int(rng() % unsigned(n)); };
         now.Minute = (now.Minute + 7) % 60;
         const int rows = cat.RecordCount();
-        TCD& any = *cat.Table.at(1 + pick(rows));
+        const TCD& any = *cat.Table().at(1 + pick(rows));
         switch (pick(8)) {
         case 0: {
             UndoHistory::Step step(history, "Add record");
@@ -131,14 +131,14 @@ TEST(UndoHistory, RandomCommandsUndoToTheStartAndRedoToTheEndByteForByte)
         ASSERT_NE(end, start);
         int undone = 0;
         while (desk.history.CanUndo()) {
-            desk.cat.Modified = false;
+            desk.cat.MarkSaved();
             desk.history.Undo();
-            EXPECT_TRUE(desk.cat.Modified);
+            EXPECT_TRUE(desk.cat.Modified());
             ++undone;
         }
         EXPECT_GT(undone, 30);
         EXPECT_EQ(desk.state(), start);
-        EXPECT_EQ(desk.cat.CountLentRecords(), desk.cat.LentCount);
+        EXPECT_EQ(desk.cat.CountLentRecords(), desk.cat.LentCount());
         while (desk.history.CanRedo())
             desk.history.Redo();
         EXPECT_EQ(desk.state(), end);
@@ -161,7 +161,7 @@ TEST(UndoHistory, NamesTheStepsAndForgetsRedoOnANewCommand)
     }
     EXPECT_EQ(desk.history.UndoText(), "Remove record");
     desk.history.Undo();
-    EXPECT_EQ(desk.cat.Table.at(3)->PrimaryName, "Ashes");
+    EXPECT_EQ(desk.cat.Table().at(3)->PrimaryName, "Ashes");
     EXPECT_EQ(desk.history.RedoText(), "Remove record");
     {
         UndoHistory::Step outer(desk.history, "Import");
@@ -180,14 +180,14 @@ TEST(UndoHistory, UndoingARentAcrossASaveTakesTheLoanOutOfTheFile)
     Desk desk(dir.file("films.fmd"));
     {
         UndoHistory::Step step(desk.history, "Rent");
-        desk.cat.Lend(*desk.cat.Table.at(1), "Cecil", desk.now);
+        desk.cat.Lend(*desk.cat.Table().at(1), "Cecil", desk.now);
     }
     desk.journal.Commit(desk.path);
     ASSERT_EQ(desk.journal.LoansOf(1).size(), 1u);
     desk.history.Undo();
     desk.journal.Commit(desk.path);
     EXPECT_TRUE(desk.journal.LoansOf(1).empty());
-    EXPECT_FALSE(IsLent(*desk.cat.Table.at(1)));
+    EXPECT_FALSE(IsLent(*desk.cat.Table().at(1)));
     // Redone after that save, the loan is written again.
     desk.history.Redo();
     desk.journal.Commit(desk.path);
@@ -221,7 +221,7 @@ TEST(UndoHistory, AChangeOutsideAnyCommandClearsTheHistory)
     Desk desk(dir.file("films.fmd"));
     {
         UndoHistory::Step step(desk.history, "Edit record");
-        desk.cat.EditRecord(*desk.cat.Table.at(1), "Changed", "", 0);
+        desk.cat.EditRecord(*desk.cat.Table().at(1), "Changed", "", 0);
     }
     ASSERT_TRUE(desk.history.CanUndo());
     desk.cat.RemoveRow(1);
@@ -234,7 +234,7 @@ TEST(UndoHistory, KeepsTheNewestHundredSteps)
     Desk desk(dir.file("films.fmd"));
     for (int i = 0; i < 130; ++i) {
         UndoHistory::Step step(desk.history, "Edit " + std::to_string(i));
-        desk.cat.EditRecord(*desk.cat.Table.at(1), "Name " + std::to_string(i), "", 0);
+        desk.cat.EditRecord(*desk.cat.Table().at(1), "Name " + std::to_string(i), "", 0);
     }
     int undone = 0;
     while (desk.history.CanUndo()) {
@@ -242,7 +242,7 @@ TEST(UndoHistory, KeepsTheNewestHundredSteps)
         ++undone;
     }
     EXPECT_EQ(undone, int(UndoHistory::kLimit));
-    EXPECT_EQ(desk.cat.Table.at(1)->PrimaryName, "Name 29");
+    EXPECT_EQ(desk.cat.Table().at(1)->PrimaryName, "Name 29");
 }
 
 TEST(UndoHistory, AReplacedCatalogueComesBackWithItsJournal)
@@ -257,7 +257,7 @@ TEST(UndoHistory, AReplacedCatalogueComesBackWithItsJournal)
     only.PrimaryName = "Restored";
     only.Occupier = only.LastOccupier = "Eve";
     only.RentTime = PackMoment(desk.now);
-    CatalogueHeader header = desk.cat.Header;
+    CatalogueHeader header = desk.cat.Header();
     header.RowCount = 2;
     header.LastID = 9;
     {
@@ -268,7 +268,7 @@ TEST(UndoHistory, AReplacedCatalogueComesBackWithItsJournal)
         });
     }
     EXPECT_EQ(desk.cat.RecordCount(), 1);
-    EXPECT_EQ(desk.cat.LentCount, 1);
+    EXPECT_EQ(desk.cat.LentCount(), 1);
     const Desk::State restored = desk.state();
     ASSERT_EQ(desk.journal.OpenLoans().size(), 1u);
     EXPECT_EQ(desk.journal.OpenLoans()[0].Occupier, "Eve");
@@ -285,14 +285,14 @@ TEST(UndoHistory, ASaveEndsTheUndoOfARestoreAndOfWhatCameBefore)
     Desk desk(dir.file("films.fmd"));
     auto edit = [&](const std::string& name) {
         UndoHistory::Step step(desk.history, "Edit Record");
-        desk.cat.EditRecord(*desk.cat.Table.at(1), name, "", 0);
+        desk.cat.EditRecord(*desk.cat.Table().at(1), name, "", 0);
     };
     edit("Before");
     {
         UndoHistory::Step step(desk.history, "Restore from Backup");
         RecordTable table;
         table.reset(1).PrimaryName = "Restored";
-        CatalogueHeader header = desk.cat.Header;
+        CatalogueHeader header = desk.cat.Header();
         header.RowCount = 2;
         desk.history.ReplaceContents(header, std::move(table), [] {});
     }
@@ -301,7 +301,7 @@ TEST(UndoHistory, ASaveEndsTheUndoOfARestoreAndOfWhatCameBefore)
     EXPECT_EQ(desk.history.UndoText(), "Edit Record");
     desk.history.Undo();
     EXPECT_FALSE(desk.history.CanUndo());
-    EXPECT_EQ(desk.cat.Table.at(1)->PrimaryName, "Restored");
+    EXPECT_EQ(desk.cat.Table().at(1)->PrimaryName, "Restored");
     // Without a restore, a save keeps every step.
     edit("Again");
     desk.history.Saved();

@@ -121,8 +121,8 @@ protected:
                                      TCD{.ID = 3, .PrimaryName = "Brazil <script>", .MediaType = 2}});
         start();
         openCatalogue("films.fmd");
-        app->journal.SetDueDate(*app->journal.OpenLoanOf(*app->cat.Table.at(1)), PackMoment({2026, 12, 10, 0, 0, 0}));
-        app->journal.SetDueDate(*app->journal.OpenLoanOf(*app->cat.Table.at(2)), PackMoment({2026, 12, 20, 0, 0, 0}));
+        app->journal.SetDueDate(*app->journal.OpenLoanOf(*app->cat.Table().at(1)), PackMoment({2026, 12, 10, 0, 0, 0}));
+        app->journal.SetDueDate(*app->journal.OpenLoanOf(*app->cat.Table().at(2)), PackMoment({2026, 12, 20, 0, 0, 0}));
     }
     // File > Export as web page, the title and the borrowers box as given.
     std::string exportPage(const QString& title, bool borrowers)

@@ -19,13 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     // A small catalogue that lends one of what the journal may hold.
-    Catalogue cat;
-    cat.Header.RowCount = 3;
-    cat.Table.reset(1).ID = 1;
-    TCD& lent = cat.Table.reset(2);
+    RecordTable table;
+    table.reset(1).ID = 1;
+    TCD& lent = table.reset(2);
     lent.ID = 2;
     lent.Occupier = "Eva ";
     lent.RentTime = 779046191;
+    Catalogue cat;
+    cat.Load({.RowCount = 3}, std::move(table));
     const auto before = journal.OpenLoans();
     journal.Reconcile(cat);
     // Afterwards exactly the lent record has an open loan.

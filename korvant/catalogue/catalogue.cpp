@@ -1,4 +1,5 @@
 #include "catalogue.h"
+#include "catalogue_file.h"
 #include "packed_time.h"
 
 #include <algorithm>
@@ -6,49 +7,55 @@
 
 namespace skelvora {
 
+void Catalogue::RememberDisk(const FileIdentity& disk, const std::string& path)
+{
+    disk_ = disk;
+    diskPath_ = path;
+}
+
 void Catalogue::SetDatabasePath(const std::string& path)
 {
-    DatabasePath = path;
-    DatabaseName = FileNamePart(path);
-    SavePrompt = "Database " + DatabaseName + " was changed. Do you want save it?";
+    databasePath_ = path;
+    databaseName_ = FileNamePart(path);
+    savePrompt_ = "Database " + databaseName_ + " was changed. Do you want save it?";
 }
 
 int Catalogue::CountLentRecords() const
 {
     int n = 0;
-    for (int k = 1; k < Header.RowCount; ++k)
-        if (const TCD* r = Table.at(k); r && IsLent(*r))
+    for (int k = 1; k < header_.RowCount; ++k)
+        if (const TCD* r = table_.at(k); r && IsLent(*r))
             ++n;
     return n;
 }
 
 void Catalogue::CountLent()
 {
-    LentCount = CountLentRecords();
+    lentCount_ = CountLentRecords();
 }
 
 int Catalogue::RowOf(const TCD* record) const
 {
     if (!record)
         return 0;
-    for (int k = 1; k < Header.RowCount; ++k)
-        if (Table.at(k) == record)
+    for (int k = 1; k < header_.RowCount; ++k)
+        if (table_.at(k) == record)
             return k;
     return 0;
 }
 
 bool Catalogue::HoldsOnlyThePlaceholder() const
 {
-    const TCD* first = Table.at(1);
+    const TCD* first = table_.at(1);
     // A record with blank names among others, or an edited placeholder, is
     // a record of its own and is never overwritten.
-    return Header.RowCount == 2 && first && IsEmptyText(first->PrimaryName) && IsEmptyText(first->SecondaryName) &&
+    return header_.RowCount == 2 && first && IsEmptyText(first->PrimaryName) && IsEmptyText(first->SecondaryName) &&
            !IsLent(*first) && first->ID == 0 && first->RentCount == 0;
 }
 
 CatalogueValues Catalogue::Values() const
 {
-    return {Header.LastID, LentCount, Header.GridColor, Header.FontColor};
+    return {header_.LastID, lentCount_, header_.GridColor, header_.FontColor};
 }
 
 void Catalogue::AddObserver(CatalogueObserver* observer)
@@ -63,43 +70,55 @@ void Catalogue::RemoveObserver(CatalogueObserver* observer)
 
 void Catalogue::StartNew()
 {
-    LentCount = 0;
-    Header.LastID = 1;
-    Table.reset(0).ClearAll();
-    Table.reset(1).ClearAll();
+    lentCount_ = 0;
+    header_.LastID = 1;
+    table_.reset(0).ClearAll();
+    table_.reset(1).ClearAll();
 }
 
 const std::string& Catalogue::PrimaryTitle() const
 {
     static const std::string none;
-    const TCD* head = Table.at(0);
+    const TCD* head = table_.at(0);
     return head ? head->PrimaryName : none;
 }
 
 const std::string& Catalogue::SecondaryTitle() const
 {
     static const std::string none;
-    const TCD* head = Table.at(0);
+    const TCD* head = table_.at(0);
     return head ? head->SecondaryName : none;
 }
 
 void Catalogue::SetTitles(const std::string& primary, const std::string& secondary)
 {
-    TCD& head = Table.ensure(0);
+    TCD& head = table_.ensure(0);
     head.PrimaryName = primary;
     head.SecondaryName = secondary;
 }
 
 void Catalogue::Load(const CatalogueHeader& header, RecordTable&& table)
 {
-    Header = header;
-    Table = std::move(table);
+    header_ = header;
+    table_ = std::move(table);
+    lentCount_ = 0;  // counted once the catalogue is shown
+}
+
+std::string Catalogue::Encode()
+{
+    for (int k = 1; k < header_.RowCount; ++k) {
+        TCD& r = table_.ensure(k);
+        for (std::string* text : {&r.PrimaryName, &r.SecondaryName, &r.Occupier, &r.LastOccupier})
+            if (text->empty())
+                text->push_back(' ');
+    }
+    return EncodeCatalogue(header_, PrimaryTitle(), SecondaryTitle(), table_);
 }
 
 void Catalogue::Discard()
 {
-    Table.DiscardAll();
-    Header.RowCount = 2;
+    table_.DiscardAll();
+    header_.RowCount = 2;
 }
 
 // ---- operations ------------------------------------------------------------
@@ -112,24 +131,25 @@ std::optional<int> Catalogue::AddRecord(const std::string& primary, const std::s
     value.MediaType = mediaType;
     if (HoldsOnlyThePlaceholder()) {
         // The first record of a new catalogue takes LastID as it stands.
-        value.ID = Header.LastID;
+        value.ID = header_.LastID;
         ReplaceRecord(1, value);
-        Modified = true;
+        modified_ = true;
         return 1;
     }
-    if (Header.RowCount >= kMaxRowCount)
+    if (header_.RowCount >= kMaxRowCount)
         return std::nullopt;
     CatalogueValues values = Values();
     values.LastID += 1;
     value.ID = values.LastID;
-    const int row = Header.RowCount;
+    const int row = header_.RowCount;
     InsertRow(row, value);
     SetValues(values);
-    Modified = true;
+    modified_ = true;
     return row;
 }
 
-void Catalogue::EditRecord(TCD& record, const std::string& primary, const std::string& secondary, int32_t mediaType)
+void Catalogue::EditRecord(const TCD& record, const std::string& primary, const std::string& secondary,
+                           int32_t mediaType)
 {
     const int row = RowOf(&record);
     if (row == 0)
@@ -139,20 +159,20 @@ void Catalogue::EditRecord(TCD& record, const std::string& primary, const std::s
     value.SecondaryName = secondary;
     value.MediaType = mediaType;
     ReplaceRecord(row, value);
-    Modified = true;
+    modified_ = true;
 }
 
 void Catalogue::RemoveRow(int row)
 {
-    if (row < 1 || row >= Header.RowCount)
+    if (row < 1 || row >= header_.RowCount)
         return;
-    const TCD& victim = Table.ensure(row);
+    const TCD& victim = table_.ensure(row);
     if (IsLent(victim)) {
         CatalogueValues values = Values();
         values.LentCount -= 1;
         SetValues(values);
     }
-    if (Header.RowCount > 2) {
+    if (header_.RowCount > 2) {
         EraseRow(row);
     } else {
         // The only record: the row stays, as the placeholder again.
@@ -160,17 +180,17 @@ void Catalogue::RemoveRow(int row)
         placeholder.ClearAll();
         ReplaceRecord(row, placeholder);
     }
-    Modified = true;
+    modified_ = true;
 }
 
 void Catalogue::Sort(SortKey key, bool descending)
 {
-    const int n = Header.RowCount - 1;
+    const int n = header_.RowCount - 1;
     std::vector<int> order(size_t(std::max(n, 0)));
     std::iota(order.begin(), order.end(), 1);
-    std::vector<const TCD*> rows(size_t(Header.RowCount), nullptr);
+    std::vector<const TCD*> rows(size_t(header_.RowCount), nullptr);
     for (int k = 1; k <= n; ++k)
-        rows[size_t(k)] = &Table.ensure(k);
+        rows[size_t(k)] = &table_.ensure(k);
 
     // std::string compares through char_traits<char>, which orders bytes as
     // unsigned values: the order of the single-byte code page. Packed moments
@@ -198,10 +218,10 @@ void Catalogue::Sort(SortKey key, bool descending)
         return ordered(a, b, descending);
     });
     Reorder(order);
-    Modified = true;
+    modified_ = true;
 }
 
-bool Catalogue::Lend(TCD& record, const std::string& occupier, const Moment& moment, int32_t dueDate)
+bool Catalogue::Lend(const TCD& record, const std::string& occupier, const Moment& moment, int32_t dueDate)
 {
     const int row = RowOf(&record);
     // A loan needs a borrower, and one record is lent once: an undo while a
@@ -218,12 +238,12 @@ bool Catalogue::Lend(TCD& record, const std::string& occupier, const Moment& mom
     CatalogueValues values = Values();
     values.LentCount += 1;
     SetValues(values);
-    notify([&](CatalogueObserver& o) { o.LoanBegun(row, *Table.at(row), dueDate); });
-    Modified = true;
+    notify([&](CatalogueObserver& o) { o.LoanBegun(row, *table_.at(row), dueDate); });
+    modified_ = true;
     return true;
 }
 
-void Catalogue::EndLoan(TCD& record, const Moment& moment)
+void Catalogue::EndLoan(const TCD& record, const Moment& moment)
 {
     const int row = RowOf(&record);
     if (row == 0 || !IsLent(record))
@@ -236,26 +256,31 @@ void Catalogue::EndLoan(TCD& record, const Moment& moment)
     values.LentCount -= 1;
     SetValues(values);
     const int32_t returnTime = PackMoment(moment);
-    notify([&](CatalogueObserver& o) { o.LoanEnded(row, before, *Table.at(row), returnTime); });
-    Modified = true;
+    notify([&](CatalogueObserver& o) { o.LoanEnded(row, before, *table_.at(row), returnTime); });
+    modified_ = true;
 }
 
 void Catalogue::SetColors(int32_t gridColor, int32_t fontColor)
+{
+    AdoptColors(gridColor, fontColor);
+    // Without a catalogue there is nothing a colour change could make unsaved.
+    if (databaseOpen_)
+        modified_ = true;
+}
+
+void Catalogue::AdoptColors(int32_t gridColor, int32_t fontColor)
 {
     CatalogueValues values = Values();
     values.GridColor = gridColor;
     values.FontColor = fontColor;
     SetValues(values);
-    // Without a catalogue there is nothing a colour change could make unsaved.
-    if (DatabaseOpen)
-        Modified = true;
 }
 
 // ---- steps ---------------------------------------------------------------
 
 void Catalogue::ReplaceRecord(int row, const TCD& value)
 {
-    TCD& record = Table.ensure(row);
+    TCD& record = table_.ensure(row);
     const TCD before = record;
     record = value;
     notify([&](CatalogueObserver& o) { o.RecordChanged(row, before, record); });
@@ -263,62 +288,62 @@ void Catalogue::ReplaceRecord(int row, const TCD& value)
 
 void Catalogue::InsertRow(int row, const TCD& value)
 {
-    const int last = Header.RowCount;  // the slot that becomes the new last row
+    const int last = header_.RowCount;  // the slot that becomes the new last row
     for (int k = last; k > row; --k)
-        Table.put(k, Table.take(k - 1));
-    Table.reset(row) = value;
-    Header.RowCount += 1;
-    notify([&](CatalogueObserver& o) { o.RowAdded(row, *Table.at(row)); });
+        table_.put(k, table_.take(k - 1));
+    table_.reset(row) = value;
+    header_.RowCount += 1;
+    notify([&](CatalogueObserver& o) { o.RowAdded(row, *table_.at(row)); });
 }
 
 void Catalogue::EraseRow(int row)
 {
-    notify([&](CatalogueObserver& o) { o.RowRemoved(row, Table.ensure(row)); });
-    std::unique_ptr<TCD> gone = Table.take(row);
-    for (int k = row; k < Header.RowCount - 1; ++k)
-        Table.put(k, Table.take(k + 1));
-    Header.RowCount -= 1;
+    notify([&](CatalogueObserver& o) { o.RowRemoved(row, table_.ensure(row)); });
+    std::unique_ptr<TCD> gone = table_.take(row);
+    for (int k = row; k < header_.RowCount - 1; ++k)
+        table_.put(k, table_.take(k + 1));
+    header_.RowCount -= 1;
 }
 
 void Catalogue::Reorder(const std::vector<int>& order)
 {
     for (size_t k = 0; k < order.size(); ++k)
-        Table.ensure(int(k) + 1);
+        table_.ensure(int(k) + 1);
     std::vector<std::unique_ptr<TCD>> old(order.size() + 1);
     for (size_t k = 1; k <= order.size(); ++k)
-        old[k] = Table.take(int(k));
+        old[k] = table_.take(int(k));
     for (size_t k = 0; k < order.size(); ++k)
-        Table.put(int(k) + 1, std::move(old[size_t(order[k])]));
+        table_.put(int(k) + 1, std::move(old[size_t(order[k])]));
     notify([&](CatalogueObserver& o) { o.RowsMoved(order); });
 }
 
 void Catalogue::SetValues(const CatalogueValues& values)
 {
     const CatalogueValues before = Values();
-    Header.LastID = values.LastID;
-    LentCount = values.LentCount;
-    Header.GridColor = values.GridColor;
-    Header.FontColor = values.FontColor;
+    header_.LastID = values.LastID;
+    lentCount_ = values.LentCount;
+    header_.GridColor = values.GridColor;
+    header_.FontColor = values.FontColor;
     notify([&](CatalogueObserver& o) { o.ValuesChanged(before, values); });
 }
 
 void Catalogue::Replace(const CatalogueHeader& header, RecordTable&& table)
 {
-    Header = header;
-    Table = std::move(table);
+    header_ = header;
+    table_ = std::move(table);
     CountLent();
     notify([](CatalogueObserver& o) { o.CatalogueReplaced(); });
 }
 
 // ---- helpers ---------------------------------------------------------------
 
-std::optional<std::vector<TCD*>> RecordsWithTypedId(Catalogue& catalogue, std::string_view typed)
+std::optional<std::vector<const TCD*>> RecordsWithTypedId(const Catalogue& catalogue, std::string_view typed)
 {
     const auto id = ConvertId(typed);
     if (!id)
         return std::nullopt;
-    std::vector<TCD*> found;
-    catalogue.ForEachWithId(*id, [&](TCD& r) { found.push_back(&r); });
+    std::vector<const TCD*> found;
+    catalogue.ForEachWithId(*id, [&](const TCD& r) { found.push_back(&r); });
     return found;
 }
 

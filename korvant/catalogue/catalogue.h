@@ -54,41 +54,53 @@ enum class SortKey { PrimaryName, SecondaryName, ID, Occupier, RentTime };
 // itself, marks it modified as the change lands and reports the change.
 class Catalogue {
 public:
-    RecordTable Table;
+    const RecordTable& Table() const { return table_; }
     // RowCount is the number of grid rows, title row included.
-    CatalogueHeader Header;
-
-    std::string DatabasePath;
-    std::string DatabaseName;
-    std::string SavePrompt;
-    bool Modified = false;
-    bool DatabaseOpen = false;
-    int LentCount = 0;
+    const CatalogueHeader& Header() const { return header_; }
+    const std::string& DatabasePath() const { return databasePath_; }
+    const std::string& DatabaseName() const { return databaseName_; }
+    const std::string& SavePrompt() const { return savePrompt_; }
+    // Changed since it was last read or written.
+    bool Modified() const { return modified_; }
+    bool DatabaseOpen() const { return databaseOpen_; }
+    int LentCount() const { return lentCount_; }
     // The catalogue file as it was last read or written (and where), to
     // notice when another program replaced it since.
-    FileIdentity Disk;
-    std::string DiskPath;
+    const FileIdentity& Disk() const { return disk_; }
+    const std::string& DiskPath() const { return diskPath_; }
 
     // DatabasePath and what follows from it: the name and the save prompt.
     void SetDatabasePath(const std::string& path);
+    void SetOpen(bool open) { databaseOpen_ = open; }
+    // A change the operations do not see (a cover, a due date, an undo
+    // step) leaves the catalogue to be saved.
+    void MarkModified() { modified_ = true; }
+    // The file holds what the catalogue holds: after a save, or a close.
+    void MarkSaved() { modified_ = false; }
+    // The file as it was just read or written, at path.
+    void RememberDisk(const FileIdentity& disk, const std::string& path);
     // LentCount <- records in rows 1..RowCount-1 that are lent.
     void CountLent();
     int CountLentRecords() const;
-    int RecordCount() const { return Header.RowCount - 1; }
+    int RecordCount() const { return header_.RowCount - 1; }
+    // The record in row; an empty one where the slot holds none yet.
+    const TCD& Record(int row) { return table_.ensure(row); }
     // The titles of the two name columns: slot 0 keeps them, as the file does.
     const std::string& PrimaryTitle() const;
     const std::string& SecondaryTitle() const;
     // A new catalogue's titles, given before its first save.
     void SetTitles(const std::string& primary, const std::string& secondary);
+    // The moment the catalogue file is created (packed), given by New and Save As.
+    void SetCreated(int32_t packed) { header_.CreatedTime = packed; }
 
     // Runs f on every shown record whose ID is id, in table order; returns
     // how many there were.
     template <class F>
-    int ForEachWithId(int32_t id, F f)
+    int ForEachWithId(int32_t id, F f) const
     {
         int n = 0;
-        for (int k = 1; k < Header.RowCount; ++k)
-            if (TCD* r = Table.at(k); r && r->ID == id) {
+        for (int k = 1; k < header_.RowCount; ++k)
+            if (const TCD* r = table_.at(k); r && r->ID == id) {
                 ++n;
                 f(*r);
             }
@@ -107,10 +119,15 @@ public:
 
     // ---- whole catalogues: none of these is a change to report ------------
 
+    // The file's bytes. An empty text is stored as one blank, and the record
+    // takes the blank too, so that it reads back as it was written.
+    std::string Encode();
+
     // What New prepares before a file is chosen: no loans, LastID 1, a fresh
     // header record and the placeholder in row 1.
     void StartNew();
-    // A catalogue read from a file takes the place of the table and header.
+    // A catalogue read from a file takes the place of the table and header;
+    // LentCount is 0 until CountLent.
     void Load(const CatalogueHeader& header, RecordTable&& table);
     // Every record goes; the grid keeps its two empty rows.
     void Discard();
@@ -122,7 +139,7 @@ public:
     // one first). Returns the record's row; nullopt when the catalogue is full.
     std::optional<int> AddRecord(const std::string& primary, const std::string& secondary, int32_t mediaType);
     // The fields the record dialog edits; the ID stays.
-    void EditRecord(TCD& record, const std::string& primary, const std::string& secondary, int32_t mediaType);
+    void EditRecord(const TCD& record, const std::string& primary, const std::string& secondary, int32_t mediaType);
     // Removes the record in row; the rows after it move up with their IDs.
     // The only record becomes the placeholder again. A lent record lowers LentCount.
     void RemoveRow(int row);
@@ -135,10 +152,13 @@ public:
     // none): Occupier, RentTime, RentCount, LastOccupier and LentCount.
     // Refuses, changing nothing, an occupier without a word, a record that
     // is lent already and one that is not shown; true when it lent.
-    bool Lend(TCD& record, const std::string& occupier, const Moment& moment, int32_t dueDate = 0);
+    bool Lend(const TCD& record, const std::string& occupier, const Moment& moment, int32_t dueDate = 0);
     // Ends record's loan at moment; LastOccupier and RentCount stay.
-    void EndLoan(TCD& record, const Moment& moment);
+    void EndLoan(const TCD& record, const Moment& moment);
     void SetColors(int32_t gridColor, int32_t fontColor);
+    // The colours the settings hold, taken as they open: reported, but no
+    // change of the user's that makes the catalogue unsaved.
+    void AdoptColors(int32_t gridColor, int32_t fontColor);
 
     // ---- the steps the operations are made of, for undo and redo --------
     // Each reports itself like the operations do, but means no rent or
@@ -162,6 +182,17 @@ private:
             event(*o);
     }
     std::vector<CatalogueObserver*> observers_;
+
+    RecordTable table_;
+    CatalogueHeader header_;
+    std::string databasePath_;
+    std::string databaseName_;
+    std::string savePrompt_;
+    bool modified_ = false;
+    bool databaseOpen_ = false;
+    int lentCount_ = 0;
+    FileIdentity disk_;
+    std::string diskPath_;
 };
 
 // A typed record number: leading blanks, an optional sign, then decimal
@@ -171,7 +202,7 @@ std::optional<int32_t> ConvertId(std::string_view text);
 
 // The records a typed ID names, in table order: nullopt when the text is no
 // ID at all, none when no record has it.
-std::optional<std::vector<TCD*>> RecordsWithTypedId(Catalogue& catalogue, std::string_view typed);
+std::optional<std::vector<const TCD*>> RecordsWithTypedId(const Catalogue& catalogue, std::string_view typed);
 
 // The last component of a path: name and extension, no folder.
 std::string FileNamePart(const std::string& path);

@@ -102,16 +102,6 @@ private:
     std::string name_;
 };
 
-std::string* Field(TCD& r, int f)
-{
-    switch (f) {
-    case 0: return &r.PrimaryName;
-    case 1: return &r.SecondaryName;
-    case 2: return &r.Occupier;
-    default: return &r.LastOccupier;
-    }
-}
-
 // Whether the bytes hold words apart by one ' ' each: no other blank and no
 // two in a row. The byte at end is a blank, so a word's run needs no bounds check.
 bool SingleBlanks(const char* begin, const char* end)
@@ -243,20 +233,31 @@ CatalogueImage ReadCatalogueFile(const std::string& path, FileIdentity* identity
     return ParseCatalogue(ReadWholeFile(path, identity), path);
 }
 
+namespace {
+
+// The file has no empty field: an empty text is stored as one blank.
+std::string_view Stored(const std::string& text)
+{
+    return text.empty() ? std::string_view(" ") : std::string_view(text);
+}
+
+}  // namespace
+
 std::string EncodeCatalogue(const CatalogueHeader& h, std::string_view primaryTitle, std::string_view secondaryTitle,
-                            RecordTable& table)
+                            const RecordTable& table)
 {
     // The size is known before a byte is written: one allocation, no checks.
     constexpr size_t kNumber = 12;  // "-2147483648 "
     size_t size = 5 * kNumber + primaryTitle.size() + secondaryTitle.size() + 8 + 13 + 4 * 3;
+    static const TCD kEmpty;
+    auto record = [&](int k) -> const TCD& {
+        const TCD* r = table.at(k);
+        return r ? *r : kEmpty;
+    };
     for (int k = 1; k < h.RowCount; ++k) {
-        TCD& r = table.ensure(k);
-        for (int f = 0; f < 4; ++f) {
-            std::string& text = *Field(r, f);
-            if (text.empty())
-                text.push_back(' ');
-            size += text.size() + 3;
-        }
+        const TCD& r = record(k);
+        for (const std::string* text : {&r.PrimaryName, &r.SecondaryName, &r.Occupier, &r.LastOccupier})
+            size += Stored(*text).size() + 3;
         size += 4 * kNumber;
     }
     std::string out(size, '\0');
@@ -264,7 +265,7 @@ std::string EncodeCatalogue(const CatalogueHeader& h, std::string_view primaryTi
     for (int32_t v : {h.RowCount, h.CreatedTime, h.LastID, h.GridColor, h.FontColor})
         o = PutNumber(o, v);
     for (int k = 1; k < h.RowCount; ++k) {
-        const TCD& r = *table.at(k);
+        const TCD& r = record(k);
         o = PutNumber(o, r.ID);
         o = PutNumber(o, r.MediaType);
         o = PutNumber(o, r.RentTime);
@@ -275,18 +276,18 @@ std::string EncodeCatalogue(const CatalogueHeader& h, std::string_view primaryTi
     o = PutText(o, "RentTime");
     o = PutText(o, "Last_occupier");
     for (int k = 1; k < h.RowCount; ++k) {
-        const TCD& r = *table.at(k);
-        o = PutText(o, r.PrimaryName);
-        o = PutText(o, r.SecondaryName);
-        o = PutText(o, r.Occupier);
-        o = PutText(o, r.LastOccupier);
+        const TCD& r = record(k);
+        o = PutText(o, Stored(r.PrimaryName));
+        o = PutText(o, Stored(r.SecondaryName));
+        o = PutText(o, Stored(r.Occupier));
+        o = PutText(o, Stored(r.LastOccupier));
     }
     out.resize(size_t(o - out.data()));
     return out;
 }
 
 FileIdentity WriteCatalogueFile(const std::string& path, const CatalogueHeader& header, std::string_view primaryTitle,
-                                std::string_view secondaryTitle, RecordTable& table)
+                                std::string_view secondaryTitle, const RecordTable& table)
 {
     return WriteFileAtomically(path, EncodeCatalogue(header, primaryTitle, secondaryTitle, table));
 }

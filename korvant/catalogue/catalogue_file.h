@@ -27,14 +27,13 @@ CatalogueImage ParseCatalogue(std::string_view bytes, const std::string& fileNam
 // read. identity receives the file's identity as it was read.
 CatalogueImage ReadCatalogueFile(const std::string& path, FileIdentity* identity = nullptr);
 
-// Turns every empty text of records 1..RowCount-1 into one blank, in the
-// records themselves, then returns the file's bytes.
+// The file's bytes for records 1..RowCount-1; an empty text is written as one blank.
 std::string EncodeCatalogue(const CatalogueHeader& header, std::string_view primaryTitle,
-                            std::string_view secondaryTitle, RecordTable& table);
+                            std::string_view secondaryTitle, const RecordTable& table);
 // Encodes and replaces the file safely (see WriteFileAtomically); returns
 // the identity of the file written.
 FileIdentity WriteCatalogueFile(const std::string& path, const CatalogueHeader& header, std::string_view primaryTitle,
-                                std::string_view secondaryTitle, RecordTable& table);
+                                std::string_view secondaryTitle, const RecordTable& table);
 
 // False when a word of the text is the lone FieldMark: such a text would end
 // its field early and shift every later field of the file.

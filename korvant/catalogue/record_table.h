@@ -20,7 +20,8 @@ public:
     static constexpr int kSlotCount = kTableSlots + 1;
 
     // nullptr when the slot is empty
-    TCD* at(int slot) const { return slot < 0 || slot >= kSlotCount ? nullptr : slots_[size_t(slot)].get(); }
+    const TCD* at(int slot) const { return slot < 0 || slot >= kSlotCount ? nullptr : slots_[size_t(slot)].get(); }
+    TCD* at(int slot) { return slot < 0 || slot >= kSlotCount ? nullptr : slots_[size_t(slot)].get(); }
     TCD& ensure(int slot);  // creates an empty record if needed
     TCD& reset(int slot);   // a fresh, empty record
     // Fresh, empty records in the first count slots (a reader's start).

@@ -60,7 +60,7 @@ void TForm1::Export1Click()
     FileDialogOptions o;
     o.filter = QStringLiteral("CSV files (*.csv)");
     o.defaultSuffix = QStringLiteral("csv");
-    o.initialName = KorvantApp::pathText(cat.DatabaseName).section('.', 0, 0) + (which == 1 ? " lent" : "") + ".csv";
+    o.initialName = KorvantApp::pathText(cat.DatabaseName()).section('.', 0, 0) + (which == 1 ? " lent" : "") + ".csv";
     o.confirmOverwrite = true;
     o.directory = DialogFolder();
     const auto chosen = app.svc.dialogs.saveFile(this, o);
@@ -82,8 +82,8 @@ void TForm1::Export1Click()
         header.push_back("Due back");
     // UTF-8 with its byte order mark, so spreadsheets read it as such.
     std::string out = "\xEF\xBB\xBF" + CsvLine(header);
-    for (int k = 1; k < cat.Header.RowCount; ++k) {
-        const TCD* r = cat.Table.at(k);
+    for (int k = 1; k < cat.Header().RowCount; ++k) {
+        const TCD* r = cat.Table().at(k);
         if (!r || (which == 1 && !IsLent(*r)))
             continue;
         const bool lent = IsLent(*r);
@@ -106,9 +106,9 @@ void TForm1::Export1Click()
 
 void TForm1::ExportWebPage1Click()
 {
-    if (!app.MainWindowActive || !app.cat.DatabaseOpen)
+    if (!app.MainWindowActive || !app.cat.DatabaseOpen())
         return;
-    app.WebPage->OpenFor(KorvantApp::pathText(app.cat.DatabaseName).section('.', 0, 0));
+    app.WebPage->OpenFor(KorvantApp::pathText(app.cat.DatabaseName()).section('.', 0, 0));
 }
 
 bool TForm1::ExportWebPage(const QString& title, bool showBorrowers)
@@ -117,7 +117,7 @@ bool TForm1::ExportWebPage(const QString& title, bool showBorrowers)
     FileDialogOptions o;
     o.filter = QStringLiteral("Web pages (*.html *.htm)");
     o.defaultSuffix = QStringLiteral("html");
-    o.initialName = KorvantApp::pathText(cat.DatabaseName).section('.', 0, 0) + ".html";
+    o.initialName = KorvantApp::pathText(cat.DatabaseName()).section('.', 0, 0) + ".html";
     o.confirmOverwrite = true;
     o.directory = DialogFolder();
     const auto chosen = app.svc.dialogs.saveFile(app.WebPage.get(), o);
@@ -128,11 +128,11 @@ bool TForm1::ExportWebPage(const QString& title, bool showBorrowers)
     const std::vector<int32_t> due =
         app.journal.status() == LoanJournal::Status::Ready ? DueDatesByRow(cat, app.journal) : std::vector<int32_t>{};
     ShelfPage page;
-    page.Title = (title.isEmpty() ? KorvantApp::pathText(cat.DatabaseName) : title).toStdString();
+    page.Title = (title.isEmpty() ? KorvantApp::pathText(cat.DatabaseName()) : title).toStdString();
     page.Made = DateText(app, PackMoment(today)).toStdString();
     page.ShowBorrowers = showBorrowers;
-    for (int k = 1; k < cat.Header.RowCount && !cat.HoldsOnlyThePlaceholder(); ++k) {
-        const TCD* r = cat.Table.at(k);
+    for (int k = 1; k < cat.Header().RowCount && !cat.HoldsOnlyThePlaceholder(); ++k) {
+        const TCD* r = cat.Table().at(k);
         if (!r)
             continue;
         ShelfItem item;
@@ -202,7 +202,7 @@ void TForm1::Import1Click()
 void TForm1::ImportRecords(const std::vector<ImportRow>& rows, const QString& note)
 {
     auto& cat = app.cat;
-    if (!cat.DatabaseOpen)
+    if (!cat.DatabaseOpen())
         return;
     int imported = 0, full = 0;
     QStringList refused;

@@ -40,7 +40,7 @@ FileDialogOptions CatalogueDialog(FileDialogKind kind, const QString& folder, co
 bool TForm1::CloseStep()
 {
     auto& cat = app.cat;
-    if (cat.Modified && AskToSave() == MsgAnswer::Cancel) {
+    if (cat.Modified() && AskToSave() == MsgAnswer::Cancel) {
         app.CloseCancelled = true;
         return false;
     }
@@ -52,9 +52,9 @@ bool TForm1::CloseStep()
     StringGrid1->EndUpdate();
     StringGrid1->SetRowCount(2);
     SetCatalogueCommands(false);
-    cat.Modified = false;
-    cat.DatabaseOpen = false;
-    cat.DatabasePath.clear();
+    cat.MarkSaved();
+    cat.SetOpen(false);
+    cat.SetDatabasePath("");
     setPanel(Panel::Count, QString());
     setPanel(Panel::Position, QString());
     setPanel(Panel::Loans, QString());
@@ -97,7 +97,7 @@ void TForm1::Closedatabase1Click()
 void TForm1::Newdatabase1Click()
 {
     auto& cat = app.cat;
-    if (cat.DatabaseOpen && !CloseStep())
+    if (cat.DatabaseOpen() && !CloseStep())
         return;
     cat.StartNew();
     app.Form8->OpenForNew(QStringLiteral("Primary name"), QStringLiteral("Secondary name"));
@@ -115,26 +115,25 @@ bool TForm1::CreateCatalogue(const std::string& primaryTitle, const std::string&
 
     // New prepared the header, the placeholder and LastID; Open hides the
     // new-catalogue dialog, so nothing replaced them since.
-    cat.DatabaseOpen = true;
+    cat.SetOpen(true);
     cat.SetDatabasePath(KorvantApp::pathBytes(*chosen));
     try {
         cat.SetTitles(primaryTitle, secondaryTitle);
         ShowTitleRow("Rent time");
         // The occupier list lives in the program's folder, for every catalogue.
         app.Form3->LoadOccupiers(app.occupierFilePath());
-        cat.Header.CreatedTime = PackMoment(app.svc.clock.now());
-        cat.Header.GridColor = GridColor();
-        cat.Header.FontColor = FontColor();
+        cat.SetCreated(PackMoment(app.svc.clock.now()));
+        cat.AdoptColors(GridColor(), FontColor());
         app.SetAccessed(app.ui(app.nowText(kShortMomentPattern)));
-        app.journal.StartNew(cat.DatabasePath);
-        app.covers.Open(cat.DatabasePath);
+        app.journal.StartNew(cat.DatabasePath());
+        app.covers.Open(cat.DatabasePath());
         app.history.Clear();
         WriteCatalogue();
     } catch (...) {
         // Nothing was created: the dialog stays and no catalogue is open.
         app.journal.Close();
         app.covers.Close();
-        cat.DatabaseOpen = false;
+        cat.SetOpen(false);
         cat.SetDatabasePath("");
         for (int c = 0; c < 5; ++c)
             StringGrid1->SetCell(c, 0, "");
@@ -150,7 +149,7 @@ void TForm1::Open1Click()
 {
     auto& cat = app.cat;
     const QString folder = DialogFolder();  // before the close step forgets the path
-    if (cat.DatabaseOpen && !CloseStep())
+    if (cat.DatabaseOpen() && !CloseStep())
         return;
     if (TForm8* dialog = app.Form8.made())
         dialog->Close();  // a pending New gives way to the opened catalogue
@@ -163,7 +162,7 @@ void TForm1::Open1Click()
 void TForm1::OpenCatalogueFile(const std::string& path)
 {
     auto& cat = app.cat;
-    if (cat.DatabaseOpen && !CloseStep())
+    if (cat.DatabaseOpen() && !CloseStep())
         return;
     if (TForm8* dialog = app.Form8.made())
         dialog->Close();
@@ -175,7 +174,6 @@ void TForm1::ReadChosenCatalogue(const std::string& path)
     auto& cat = app.cat;
     cat.SetDatabasePath(path);
     ShowDatabaseName();
-    cat.LentCount = 0;
     try {
         app.Form3->LoadOccupiers(app.occupierFilePath());
         ReadCatalogue(ReadMode::Open);
@@ -189,7 +187,7 @@ void TForm1::ReadChosenCatalogue(const std::string& path)
     }
     RefreshGrid();
     SetFillGauge(cat.RecordCount());
-    cat.DatabaseOpen = true;
+    cat.SetOpen(true);
     cat.CountLent();
     clampCurrentRow();
     NoticeOverdue();
@@ -208,26 +206,24 @@ void TForm1::SaveAs1Click()
     if (!chosen)
         return;
     SaveDialog1FileName = *chosen;
-    const std::string oldPath = cat.DatabasePath;
-    const int32_t oldCreated = cat.Header.CreatedTime;
-    cat.DatabasePath = KorvantApp::pathBytes(*chosen);
-    cat.Header.CreatedTime = PackMoment(app.svc.clock.now());
+    const std::string oldPath = cat.DatabasePath();
+    const int32_t oldCreated = cat.Header().CreatedTime;
+    cat.SetDatabasePath(KorvantApp::pathBytes(*chosen));
+    cat.SetCreated(PackMoment(app.svc.clock.now()));
     const unsigned writesBefore = CataloguesWritten;
     try {
         WriteCatalogue();
     } catch (...) {
         if (CataloguesWritten == writesBefore) {
             // Not saved under the new name: the catalogue stays what it was.
-            cat.DatabasePath = oldPath;
-            cat.Header.CreatedTime = oldCreated;
+            cat.SetDatabasePath(oldPath);
+            cat.SetCreated(oldCreated);
         } else {
             // Only the occupier list failed; the catalogue has its new name.
-            cat.SetDatabasePath(cat.DatabasePath);
             ShowDatabaseName();
         }
         throw;
     }
-    cat.SetDatabasePath(cat.DatabasePath);
     ShowDatabaseName();
 }
 

@@ -15,7 +15,7 @@ namespace skelvora {
 void TForm1::UpdateUndoItems()
 {
     const auto& h = app.history;
-    const bool open = app.cat.DatabaseOpen;
+    const bool open = app.cat.DatabaseOpen();
     Undo1->setText(h.CanUndo() ? "&Undo " + QString::fromStdString(h.UndoText()) : QStringLiteral("&Undo"));
     Redo1->setText(h.CanRedo() ? "Re&do " + QString::fromStdString(h.RedoText()) : QStringLiteral("Re&do"));
     Undo1->setEnabled(open && h.CanUndo());
@@ -24,7 +24,7 @@ void TForm1::UpdateUndoItems()
 
 void TForm1::Undo1Click()
 {
-    if (!app.MainWindowActive || !app.cat.DatabaseOpen || !app.history.CanUndo())
+    if (!app.MainWindowActive || !app.cat.DatabaseOpen() || !app.history.CanUndo())
         return;
     app.history.Undo();
     ShowReplayed();
@@ -32,7 +32,7 @@ void TForm1::Undo1Click()
 
 void TForm1::Redo1Click()
 {
-    if (!app.MainWindowActive || !app.cat.DatabaseOpen || !app.history.CanRedo())
+    if (!app.MainWindowActive || !app.cat.DatabaseOpen() || !app.history.CanRedo())
         return;
     app.history.Redo();
     ShowReplayed();
@@ -42,8 +42,8 @@ void TForm1::ShowReplayed()
 {
     const auto& cat = app.cat;
     SetFillGauge(cat.RecordCount());
-    ApplyColors(cat.Header.GridColor, cat.Header.FontColor);
-    app.SetLentListColors(cat.Header.GridColor, cat.Header.FontColor);
+    ApplyColors(cat.Header().GridColor, cat.Header().FontColor);
+    app.SetLentListColors(cat.Header().GridColor, cat.Header().FontColor);
     ShowPosition();
 }
 
@@ -54,16 +54,16 @@ void TForm1::CatalogueReplaced()
     if (TForm2* dialog = app.Form2.made())
         dialog->Forget(nullptr);
     app.Form3->Forget(nullptr);
-    StringGrid1->SetRowCount(cat.Header.RowCount);
+    StringGrid1->SetRowCount(cat.Header().RowCount);
     ShowTitleRow(rentTimeTitle_);
     ClearSortIndicator();
 }
 
 void TForm1::RestoreBackup1Click()
 {
-    if (!app.MainWindowActive || !app.cat.DatabaseOpen)
+    if (!app.MainWindowActive || !app.cat.DatabaseOpen())
         return;
-    app.Restore->OpenFor(app.cat.DatabasePath);
+    app.Restore->OpenFor(app.cat.DatabasePath());
 }
 
 void TForm1::RestoreBackup(const std::string& path, RestoreJournal journal)
@@ -76,7 +76,7 @@ void TForm1::RestoreBackup(const std::string& path, RestoreJournal journal)
     // journal now, from today's and the later backups'.
     if (journal == RestoreJournal::FromBackup) {
         try {
-            BuildBackupJournal(cat.DatabasePath, path);
+            BuildBackupJournal(cat.DatabasePath(), path);
         } catch (const std::exception& e) {
             journalProblem = e.what();
             journal = RestoreJournal::KeepToday;
@@ -100,7 +100,7 @@ void TForm1::RestoreBackup(const std::string& path, RestoreJournal journal)
             app.journal.Reconcile(cat);
         });
     }
-    cat.Modified = true;
+    cat.MarkModified();
     ShowReplayed();
     if (!journalProblem.empty())
         app.reporter.report(QString::fromUtf8(journalProblem) +

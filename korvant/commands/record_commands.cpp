@@ -22,20 +22,20 @@ void TForm1::InsertItem1Click()
     if (!app.MainWindowActive)
         return;
     auto& cat = app.cat;
-    if (cat.Header.RowCount == kMaxRowCount) {
+    if (cat.Header().RowCount == kMaxRowCount) {
         app.sayCatalogueFull(this);
         return;
     }
     app.Form2->OpenForAdd(TitleLabel(1), TitleLabel(2));
-    cat.Modified = true;
+    cat.MarkModified();
 }
 
 void TForm1::EditRecond1Click()
 {
     if (!app.MainWindowActive)
         return;
-    app.cat.Modified = true;
-    app.Form2->OpenForEdit(app.cat.Table.ensure(app.CurrentRow), TitleLabel(1), TitleLabel(2));
+    app.cat.MarkModified();
+    app.Form2->OpenForEdit(app.cat.Record(app.CurrentRow), TitleLabel(1), TitleLabel(2));
 }
 
 // The selected record's edit, with the lookup over it: what is found is
@@ -55,7 +55,7 @@ void TForm1::RemoveRecord1Click()
         return;
     auto& cat = app.cat;
     const int row = app.CurrentRow;
-    const TCD& victim = cat.Table.ensure(row);
+    const TCD& victim = cat.Record(row);
     const MsgAnswer answer =
         app.svc.dialogs.messageBox(this, "Do you really want to remove CD:" + app.ui(victim.PrimaryName),
                                    kProgramCaption, MsgButtons::YesNo, MsgIcon::Exclamation, MsgAnswer::No);
@@ -64,7 +64,7 @@ void TForm1::RemoveRecord1Click()
         cat.RemoveRow(row);
         SetFillGauge(cat.RecordCount());
     }
-    cat.Modified = true;
+    cat.MarkModified();
 }
 
 void TForm1::RowSort(SortKey key)

@@ -125,7 +125,7 @@ void TForm2::OpenForAdd(const QString& primaryLabel, const QString& secondaryLab
     open(QStringLiteral("Add Record"), primaryLabel, secondaryLabel);
 }
 
-void TForm2::OpenForEdit(TCD& record, const QString& primaryLabel, const QString& secondaryLabel)
+void TForm2::OpenForEdit(const TCD& record, const QString& primaryLabel, const QString& secondaryLabel)
 {
     EditMode = true;
     target_ = &record;
@@ -154,7 +154,7 @@ void TForm2::btnOKf2Click()
         return;
     // The edit follows its record wherever sorting or removing moved it, and
     // lands nowhere when the record or its catalogue went.
-    if (!cat.DatabaseOpen || (EditMode && !cat.Shows(target_))) {
+    if (!cat.DatabaseOpen() || (EditMode && !cat.Shows(target_))) {
         Close();
         return;
     }
@@ -173,7 +173,7 @@ void TForm2::btnOKf2Click()
         if (!fillsPlaceholder)
             app.Form1->SetFillGauge(*row);
         if (coverChange_)
-            app.covers.Set(cat.Table.at(*row)->ID, *coverChange_);
+            app.covers.Set(cat.Table().at(*row)->ID, *coverChange_);
     }
     Close();
 }

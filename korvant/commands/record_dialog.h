@@ -37,7 +37,7 @@ public:
     // Add: empty names, the media type of the last time, "Add Record".
     void OpenForAdd(const QString& primaryLabel, const QString& secondaryLabel);
     // Edit: the record's names and media type, "Edit Record".
-    void OpenForEdit(TCD& record, const QString& primaryLabel, const QString& secondaryLabel);
+    void OpenForEdit(const TCD& record, const QString& primaryLabel, const QString& secondaryLabel);
     // A record that left the table is no longer the dialog's target
     // (null: the whole catalogue went).
     void Forget(const TCD* record);
@@ -57,7 +57,7 @@ private:
     void open(const QString& caption, const QString& primaryLabel, const QString& secondaryLabel);
     // True while the dialog edits a record, false while it adds one.
     bool EditMode = false;
-    TCD* target_ = nullptr;
+    const TCD* target_ = nullptr;
     void setCover(CoverPtr cover);
     void showCover(const CoverPtr& cover);
     // The new cover when OK is pressed: nothing when it stays, null when it goes.

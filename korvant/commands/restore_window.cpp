@@ -133,7 +133,7 @@ void RestoreWindow::btnRestoreClick()
     }
     Close();
     // The catalogue may have been closed or another opened meanwhile.
-    if (!app.cat.DatabaseOpen || app.cat.DatabasePath != cataloguePath_)
+    if (!app.cat.DatabaseOpen() || app.cat.DatabasePath() != cataloguePath_)
         return;
     app.Form1->RestoreBackup(paths_[size_t(row)], journalProblem.empty() ? TForm1::RestoreJournal::FromBackup
                                                                          : TForm1::RestoreJournal::KeepToday);

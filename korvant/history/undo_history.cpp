@@ -10,6 +10,8 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;  // clang 14 deduces no aggregate
 
 bool IsIdentity(const std::vector<int>& order)
 {
@@ -123,10 +125,10 @@ void UndoHistory::ValuesChanged(const CatalogueValues& before, const CatalogueVa
 
 UndoHistory::Contents UndoHistory::capture() const
 {
-    Contents c{catalogue_.Header, {}, journal_.TakeSnapshot(), covers_.TakeSnapshot()};
-    c.records.reserve(size_t(catalogue_.Header.RowCount));
-    for (int k = 0; k < catalogue_.Header.RowCount; ++k) {
-        const TCD* r = catalogue_.Table.at(k);
+    Contents c{catalogue_.Header(), {}, journal_.TakeSnapshot(), covers_.TakeSnapshot()};
+    c.records.reserve(size_t(catalogue_.Header().RowCount));
+    for (int k = 0; k < catalogue_.Header().RowCount; ++k) {
+        const TCD* r = catalogue_.Table().at(k);
         c.records.push_back(r ? *r : TCD{});
     }
     return c;
@@ -178,7 +180,7 @@ void UndoHistory::replay(F f)
         }
     } restore{*this};
     f();
-    catalogue_.Modified = true;
+    catalogue_.MarkModified();
 }
 
 void UndoHistory::undoChange(const Change& change)

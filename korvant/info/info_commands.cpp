@@ -48,8 +48,8 @@ void TForm1::Properties1Click()
 {
     auto& cat = app.cat;
     struct stat st;
-    if (::stat(cat.DatabasePath.c_str(), &st) != 0)
-        throw FileError("Cannot read the properties of " + cat.DatabasePath + ": " + std::strerror(errno));
+    if (::stat(cat.DatabasePath().c_str(), &st) != 0)
+        throw FileError("Cannot read the properties of " + cat.DatabasePath() + ": " + std::strerror(errno));
     auto moment = [&](int32_t packed) {
         // A stamp that is no valid moment shows as nothing; the rest still shows.
         try {
@@ -61,13 +61,13 @@ void TForm1::Properties1Click()
     std::tm tm{};
     localtime_r(&st.st_mtime, &tm);
     CatalogueFacts f;
-    f.FileName = KorvantApp::pathText(FileNamePart(cat.DatabasePath));
-    f.Location = KorvantApp::pathText(DirectoryPart(cat.DatabasePath));
+    f.FileName = KorvantApp::pathText(FileNamePart(cat.DatabasePath()));
+    f.Location = KorvantApp::pathText(DirectoryPart(cat.DatabasePath()));
     f.Bytes = st.st_size;
-    f.Created = moment(cat.Header.CreatedTime);
+    f.Created = moment(cat.Header().CreatedTime);
     f.Modified = moment(PackMoment({tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec}));
     f.Records = StringGrid1->RowCount() - 1;
-    f.Lent = cat.LentCount;
+    f.Lent = cat.LentCount();
     if (app.journal.status() == LoanJournal::Status::Off)
         app.Form9->ShowLendingUnavailable(kJournalUnreadableText);
     else

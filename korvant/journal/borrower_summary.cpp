@@ -49,8 +49,8 @@ std::vector<BorrowerSummary> SummariseBorrowers(const std::vector<std::string>& 
             }
     const std::vector<int32_t> due =
         journal.status() == LoanJournal::Status::Ready ? DueDatesByRow(cat, journal) : std::vector<int32_t>{};
-    for (int k = 1; k < cat.Header.RowCount; ++k) {
-        const TCD* r = cat.Table.at(k);
+    for (int k = 1; k < cat.Header().RowCount; ++k) {
+        const TCD* r = cat.Table().at(k);
         if (!r || !IsLent(*r))
             continue;
         if (BorrowerSummary* s = of(r->Occupier)) {

@@ -13,8 +13,8 @@ CatalogueSave::CatalogueSave(Catalogue& cat, const OccupierList& occupiers, Loan
 std::vector<int32_t> CatalogueSave::recordIds() const
 {
     std::vector<int32_t> ids;
-    for (int k = 1; k < cat_.Header.RowCount; ++k)
-        if (const TCD* r = cat_.Table.at(k))
+    for (int k = 1; k < cat_.Header().RowCount; ++k)
+        if (const TCD* r = cat_.Table().at(k))
             ids.push_back(r->ID);
     return ids;
 }
@@ -23,12 +23,12 @@ CatalogueSave::Outcome CatalogueSave::Run(const std::string& occupierFile, const
                                           BackupReason reason)
 {
     Outcome out;
-    const std::string& path = cat_.DatabasePath;
+    const std::string& path = cat_.DatabasePath();
     const std::vector<int32_t> ids = recordIds();
     // A save whose journal failed left the catalogue file as it is now: the
     // retry writes the journal only, and keeps no second backup of that file.
-    const std::string bytes = EncodeCatalogue(cat_.Header, cat_.PrimaryTitle(), cat_.SecondaryTitle(), cat_.Table);
-    const bool fileCurrent = journalRetry_ && cat_.DiskPath == path && FileIdentity::Of(path) == cat_.Disk && [&] {
+    const std::string bytes = cat_.Encode();
+    const bool fileCurrent = journalRetry_ && cat_.DiskPath() == path && FileIdentity::Of(path) == cat_.Disk() && [&] {
         try {
             return ReadWholeFile(path) == bytes;
         } catch (const FileError&) {
@@ -49,7 +49,7 @@ CatalogueSave::Outcome CatalogueSave::Run(const std::string& occupierFile, const
         }
         try {
             // A failing write throws here: Modified stays as it was.
-            cat_.Disk = WriteFileAtomically(path, bytes);
+            cat_.RememberDisk(WriteFileAtomically(path, bytes), path);
         } catch (...) {
             // A failed save leaves the backups as they were.
             if (!backup.empty())
@@ -61,8 +61,7 @@ CatalogueSave::Outcome CatalogueSave::Run(const std::string& occupierFile, const
         if (backupsToKeep > 0)
             PruneBackups(path, backupsToKeep, journal_.savedLoansFile());
     }
-    cat_.DiskPath = path;
-    cat_.Modified = false;
+    cat_.MarkSaved();
     // The occupier list, the loan journal and the covers follow the
     // catalogue file, each on its own.
     try {
@@ -95,7 +94,7 @@ CatalogueSave::Outcome CatalogueSave::Run(const std::string& occupierFile, const
     // catalogue unsaved, so that neither Exit nor Close loses them.
     journalRetry_ = (out.journalFailure && journal_.HasPending()) || out.coverFailure;
     if (journalRetry_)
-        cat_.Modified = true;
+        cat_.MarkModified();
     if (out.journalFailure && journalRetry_) {
         try {
             std::rethrow_exception(out.journalFailure);

@@ -29,7 +29,7 @@ public:
         std::exception_ptr backupJournalFailure;
     };
 
-    // Writes the catalogue at cat.DatabasePath. What writing the catalogue
+    // Writes the catalogue at cat.DatabasePath(). What writing the catalogue
     // file throws is passed on, and then nothing else is written and the
     // backups stay as they were.
     Outcome Run(const std::string& occupierFile, const Moment& now, int backupsToKeep, BackupReason reason);

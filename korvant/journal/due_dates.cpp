@@ -52,9 +52,9 @@ std::vector<int32_t> DueDatesByRow(const Catalogue& cat, const LoanJournal& jour
             due.emplace(uint64_t(uint32_t(e.loan.RecordId)) << 32 | uint32_t(e.loan.RentTime), &e.loan);
     if (due.empty())
         return {};
-    std::vector<int32_t> out(size_t(cat.Header.RowCount), 0);
-    for (int k = 1; k < cat.Header.RowCount; ++k) {
-        const TCD* r = cat.Table.at(k);
+    std::vector<int32_t> out(size_t(cat.Header().RowCount), 0);
+    for (int k = 1; k < cat.Header().RowCount; ++k) {
+        const TCD* r = cat.Table().at(k);
         if (!r || !IsLent(*r))
             continue;
         auto [first, last] = due.equal_range(uint64_t(uint32_t(r->ID)) << 32 | uint32_t(r->RentTime));

@@ -225,7 +225,7 @@ void LoanJournal::write(SqliteDatabase& db)
     for (const auto& [serial, key] : inserted) {
         Entry* e = find(serial);
         e->loan.Key = key;
-        std::erase_if(keys_, [&](const Written& w) { return w.serial == serial; });
+        std::erase_if(keys_, [s = serial](const Written& w) { return w.serial == s; });
         keys_.push_back({serial, key, e->loan.RecordId, e->loan.RentTime});
     }
     std::erase_if(entries_, [](const Entry& e) { return e.deleted || !e.loan.IsOut(); });

@@ -112,8 +112,8 @@ LendingFigures FiguresOf(const LoanTotals& t, const Catalogue& cat, const Moment
     // The records name the items as they are now, and know of older loans.
     std::map<std::string, int> items;
     std::map<int32_t, bool> counted;
-    for (int k = 1; k < cat.Header.RowCount; ++k) {
-        const TCD* r = cat.Table.at(k);
+    for (int k = 1; k < cat.Header().RowCount; ++k) {
+        const TCD* r = cat.Table().at(k);
         if (!r || counted[r->ID])
             continue;
         counted[r->ID] = true;

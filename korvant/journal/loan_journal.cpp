@@ -76,8 +76,8 @@ void LoanJournal::Reconcile(const Catalogue& cat, Undo undo)
     // Records of one ID lent together are told apart by their names; a
     // record renamed while out is matched by the rest after that.
     std::vector<const TCD*> unmatched;
-    for (int k = 1; k < cat.Header.RowCount; ++k)
-        if (const TCD* r = cat.Table.at(k); r && IsLent(*r) && !match(*r, true))
+    for (int k = 1; k < cat.Header().RowCount; ++k)
+        if (const TCD* r = cat.Table().at(k); r && IsLent(*r) && !match(*r, true))
             unmatched.push_back(r);
     std::erase_if(unmatched, [&](const TCD* r) { return match(*r, false); });
     for (const TCD* r : unmatched) {

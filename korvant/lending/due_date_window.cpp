@@ -118,7 +118,7 @@ void DueDateWindow::btnOKClick()
         return;
     }
     if (packed != loan_.DueDate)
-        app.cat.Modified = true;
+        app.cat.MarkModified();
     btnCancelClick();
 }
 

@@ -258,8 +258,8 @@ std::vector<int> TForm4::rowsTaken(const std::function<bool(const TCD&)>& take) 
 {
     const auto& cat = app.cat;
     std::vector<int> rows;
-    for (int k = 1; k < cat.Header.RowCount; ++k)
-        if (const TCD* r = cat.Table.at(k); r && take(*r))
+    for (int k = 1; k < cat.Header().RowCount; ++k)
+        if (const TCD* r = cat.Table().at(k); r && take(*r))
             rows.push_back(k);
     return rows;
 }
@@ -283,7 +283,7 @@ int TForm4::FillRows(const std::vector<int>& rows)
         StringGrid1->SetCell(c, 0, titles[size_t(c)]);
     StringGrid1->SetCell(5, 0, "Due back");
     for (int k : rows) {
-        const TCD* r = cat.Table.at(k);
+        const TCD* r = cat.Table().at(k);
         if (!r)
             continue;
         const int row = StringGrid1->RowCount() - 1;

@@ -112,7 +112,7 @@ std::vector<OverdueReminder> OverdueReminders(const KorvantApp& app)
     // Each borrower once, whatever blank a name was read back with.
     std::map<std::string, std::vector<OverdueRow>> byBorrower;
     for (const OverdueRow& o : OverdueRows(app.cat, app.journal, today))
-        byBorrower[BorrowerBook::KeyOf(app.cat.Table.at(o.Row)->Occupier)].push_back(o);
+        byBorrower[BorrowerBook::KeyOf(app.cat.Table().at(o.Row)->Occupier)].push_back(o);
     const QString subject = app.settings.ReminderSubject.empty() ? QString::fromUtf8(kDefaultReminderSubject)
                                                                  : QString::fromStdString(app.settings.ReminderSubject);
     const QString body = app.settings.ReminderBody.empty() ? QString::fromUtf8(kDefaultReminderBody)
@@ -121,12 +121,12 @@ std::vector<OverdueReminder> OverdueReminders(const KorvantApp& app)
     std::vector<OverdueReminder> out;
     for (const auto& [key, rows] : byBorrower) {
         OverdueReminder r;
-        r.Occupier = app.cat.Table.at(rows.front().Row)->Occupier;
+        r.Occupier = app.cat.Table().at(rows.front().Row)->Occupier;
         r.Name = Shown(app, r.Occupier);
         r.Items = int(rows.size());
         QStringList lines;
         for (const OverdueRow& o : rows) {
-            const TCD& record = *app.cat.Table.at(o.Row);
+            const TCD& record = *app.cat.Table().at(o.Row);
             lines << "- \"" + Shown(app, record.PrimaryName) + "\", lent on " + DateText(app, record.RentTime) +
                          ", due back on " + DateText(app, o.DueDate) + " (" + DaysText(o.Days) + " overdue)";
         }

@@ -19,15 +19,15 @@ void TForm1::Rent1Click()
 {
     if (!app.MainWindowActive)
         return;
-    app.Form3->OpenForRent(app.cat.Table.ensure(app.CurrentRow));
-    app.cat.Modified = true;
+    app.Form3->OpenForRent(app.cat.Record(app.CurrentRow));
+    app.cat.MarkModified();
 }
 
 void TForm1::Revert1Click()
 {
     auto& cat = app.cat;
     if (app.MainWindowActive) {
-        TCD& r = cat.Table.ensure(app.CurrentRow);
+        const TCD& r = cat.Record(app.CurrentRow);
         const QString question = "Do you want revert CD: " + app.ui(r.PrimaryName) + " from " + app.ui(r.Occupier);
         if (IsLent(r) && app.svc.dialogs.messageBox(this, question, QStringLiteral("Revert CD"), MsgButtons::YesNo,
                                                     MsgIcon::Information, MsgAnswer::Yes) == MsgAnswer::Yes) {
@@ -39,14 +39,14 @@ void TForm1::Revert1Click()
     // Revert shows the table again whatever it did, even from another
     // window, where it does nothing else.
     RefreshGrid();
-    cat.Modified = true;
+    cat.MarkModified();
 }
 
 void TForm1::Alllent1Click()
 {
     if (!app.MainWindowActive)
         return;
-    if (app.cat.LentCount <= 0) {
+    if (app.cat.LentCount() <= 0) {
         app.svc.dialogs.notify(this, QStringLiteral("No loan CD"), QStringLiteral("Loan CD"), MsgIcon::Information);
         return;
     }
@@ -57,7 +57,7 @@ void TForm1::Occupierslist1Click()
 {
     if (!app.MainWindowActive)
         return;
-    const std::string occupier = app.cat.Table.ensure(app.CurrentRow).Occupier;
+    const std::string occupier = app.cat.Record(app.CurrentRow).Occupier;
     if (IsEmptyText(occupier)) {
         app.svc.dialogs.notify(this, QStringLiteral("No occupier selected"), kProgramCaption, MsgIcon::Information);
         return;
@@ -90,7 +90,7 @@ void TForm1::ShowOverdueItems()
 
 void TForm1::NoticeOverdue()
 {
-    if (!app.settings.OverdueNotice || !app.cat.DatabaseOpen)
+    if (!app.settings.OverdueNotice || !app.cat.DatabaseOpen())
         return;
     const int n = int(OverdueRows(app.cat, app.journal, app.svc.clock.now()).size());
     if (n == 0)
@@ -135,7 +135,7 @@ void TForm1::ExportDueDates1Click()
         item.Uid = LoanUid(l.RecordId, l.RentTime, BorrowerBook::KeyOf(l.Occupier));
         item.Summary = ("Return of \"" + title + "\" by " + t.Occupier).toStdString();
         item.Description = ("Lent to " + t.Occupier + " on " + t.Lent + ", from the catalogue " +
-                            KorvantApp::pathText(app.cat.DatabaseName) + ".")
+                            KorvantApp::pathText(app.cat.DatabaseName()) + ".")
                                .toStdString();
         item.Year = due.Year;
         item.Month = due.Month;
@@ -150,7 +150,7 @@ void TForm1::ExportDueDates1Click()
     FileDialogOptions o;
     o.filter = QStringLiteral("iCalendar (*.ics)");
     o.defaultSuffix = QStringLiteral("ics");
-    o.initialName = KorvantApp::pathText(app.cat.DatabaseName).section('.', 0, 0) + " due dates.ics";
+    o.initialName = KorvantApp::pathText(app.cat.DatabaseName()).section('.', 0, 0) + " due dates.ics";
     o.confirmOverwrite = true;
     o.directory = DialogFolder();
     const auto chosen = app.svc.dialogs.saveFile(this, o);
@@ -175,7 +175,7 @@ void TForm1::ChangeDueDate1Click()
 {
     if (!app.MainWindowActive)
         return;
-    ChangeDueDate(app, this, app.cat.Table.ensure(app.CurrentRow));
+    ChangeDueDate(app, this, app.cat.Record(app.CurrentRow));
 }
 
 void TForm1::Borrowers1Click()
@@ -190,11 +190,11 @@ void TForm1::SelectRecordOf(const Loan& loan)
     const auto& cat = app.cat;
     int row = 0;
     // An open loan knows its record exactly; an ended one by its ID.
-    for (int k = 1; k < cat.Header.RowCount && !row; ++k)
-        if (const TCD* r = cat.Table.at(k); r && loan.IsLoanOf(*r))
+    for (int k = 1; k < cat.Header().RowCount && !row; ++k)
+        if (const TCD* r = cat.Table().at(k); r && loan.IsLoanOf(*r))
             row = k;
-    for (int k = 1; k < cat.Header.RowCount && !row; ++k)
-        if (const TCD* r = cat.Table.at(k); r && r->ID == loan.RecordId)
+    for (int k = 1; k < cat.Header().RowCount && !row; ++k)
+        if (const TCD* r = cat.Table().at(k); r && r->ID == loan.RecordId)
             row = k;
     if (!row) {
         app.svc.dialogs.notify(this, QStringLiteral("The item of this loan is no longer in the catalogue."),

@@ -182,7 +182,7 @@ void TForm3::RadioButton2Click()
     Edit1->setEnabled(true);
 }
 
-void TForm3::OpenForRent(TCD& record)
+void TForm3::OpenForRent(const TCD& record)
 {
     target_ = &record;
     RadioButton1->setText("Rent film: " + app.ui(record.PrimaryName));
@@ -258,7 +258,7 @@ void TForm3::btnOKf3Click()
     const Moment now = app.svc.clock.now();
     const int32_t due = DueDate();
     std::vector<Loan> lent;  // for the slips
-    auto lend = [&](TCD& r) {
+    auto lend = [&](const TCD& r) {
         if (!cat.Lend(r, *occupier, now, due))
             return false;
         if (const Loan* loan = app.journal.OpenLoanOf(r))
@@ -270,10 +270,10 @@ void TForm3::btnOKf3Click()
         UndoHistory::Step step(app.history, "Rent");
         if (RadioButton1->isChecked()) {
             // The record may have been lent meanwhile (an undo, a rent by ID).
-            if (cat.DatabaseOpen && cat.Shows(target_) && !lend(*target_))
+            if (cat.DatabaseOpen() && cat.Shows(target_) && !lend(*target_))
                 dialogs.notify(this, QStringLiteral("CD is rent"), QStringLiteral("Rent CD"), MsgIcon::Stop);
         } else if (const auto records = RecordsWithTypedId(cat, Edit1->text().toStdString())) {
-            for (TCD* r : *records)
+            for (const TCD* r : *records)
                 if (!lend(*r))
                     dialogs.notify(this, QStringLiteral("CD is rent"), QStringLiteral("Rent CD"), MsgIcon::Stop);
             if (records->empty())

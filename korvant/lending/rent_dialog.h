@@ -36,8 +36,8 @@ public:
 
     // The Rent command: record becomes the target, remembered until the next
     // Rent command; the first choice names it and is offered while it is not lent.
-    void OpenForRent(TCD& record);
-    TCD* Target() const { return target_; }
+    void OpenForRent(const TCD& record);
+    const TCD* Target() const { return target_; }
     // A record that left the table is no longer the target (null: all went).
     void Forget(const TCD* record);
 
@@ -64,7 +64,7 @@ public:
 
 private:
     void finish();
-    TCD* target_ = nullptr;
+    const TCD* target_ = nullptr;
     int picked_ = -1;  // the entry last picked from the list
 };
 

@@ -51,7 +51,7 @@ void TForm10::btnOKf10Click()
     auto& dialogs = app.svc.dialogs;
     if (const auto records = RecordsWithTypedId(cat, Edit1->text().toStdString())) {
         UndoHistory::Step step(app.history, "Return");
-        for (TCD* r : *records) {
+        for (const TCD* r : *records) {
             if (IsLent(*r))
                 cat.EndLoan(*r, app.svc.clock.now());
             else

@@ -97,10 +97,10 @@ void FindBar::findAll()
     const QString wanted = FindEdit->text().trimmed().toCaseFolded();
     const auto& cat = app.cat;
     std::vector<bool> rows;
-    if (!wanted.isEmpty() && cat.DatabaseOpen) {
-        rows.assign(size_t(cat.Header.RowCount), false);
+    if (!wanted.isEmpty() && cat.DatabaseOpen()) {
+        rows.assign(size_t(cat.Header().RowCount), false);
         const StringGrid& grid = *app.Form1->StringGrid1;
-        for (int k = 1; k < cat.Header.RowCount; ++k)
+        for (int k = 1; k < cat.Header().RowCount; ++k)
             for (int c = 0; c < 4; ++c)
                 // The cells' texts in the user's language, through the code page.
                 if (app.ui(grid.Cell(c, k)).toCaseFolded().contains(wanted)) {

@@ -108,7 +108,7 @@ void KorvantApp::CreateWindows()
     const bool autoOpened = settings.AutoOpen && StartFile.empty();
     // At start-up the last catalogue was read before the lent list existed.
     if (autoOpened)
-        SetLentListColors(cat.Header.GridColor, cat.Header.FontColor);
+        SetLentListColors(cat.Header().GridColor, cat.Header().FontColor);
     Form6 = std::make_unique<TForm6>(*this);
     reporter.run([this] { Form6->FormCreate(); });
     // The catalogue opened at start-up was accessed now.
@@ -210,7 +210,7 @@ QString KorvantApp::quotedText(std::string_view bytes) const
 
 void KorvantApp::sayCatalogueFull(QWidget* parent)
 {
-    svc.dialogs.notify(parent, "Database " + pathText(cat.DatabaseName) + " is full. Please create new database",
+    svc.dialogs.notify(parent, "Database " + pathText(cat.DatabaseName()) + " is full. Please create new database",
                        kProgramCaption, MsgIcon::Stop);
 }
 

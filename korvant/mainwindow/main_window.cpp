@@ -58,9 +58,9 @@ TForm1::TForm1(KorvantApp& a) : QMainWindow(nullptr), app(a), save_(a.cat, a.occ
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     // An item's cover is the tool tip of its title.
     StringGrid1->gridModel()->extras = [this](int row, int column, int role) -> QVariant {
-        if (role != Qt::ToolTipRole || column != 1 || !app.cat.DatabaseOpen)
+        if (role != Qt::ToolTipRole || column != 1 || !app.cat.DatabaseOpen())
             return {};
-        const TCD* record = app.cat.Table.at(row);
+        const TCD* record = app.cat.Table().at(row);
         const CoverPtr cover = record ? app.covers.CoverOf(record->ID) : nullptr;
         if (!cover)
             return {};
@@ -151,7 +151,7 @@ void TForm1::ClearSortIndicator()
 
 void TForm1::HeaderSort(int column)
 {
-    if (!app.MainWindowActive || !app.cat.DatabaseOpen || column < 0 || column > 4)
+    if (!app.MainWindowActive || !app.cat.DatabaseOpen() || column < 0 || column > 4)
         return;
     const bool descending = column == sortColumn_ && !sortDescending_;
     headerSorting_ = true;
@@ -211,7 +211,7 @@ void TForm1::setPanel(int index, const QString& text)
 
 void TForm1::ShowDatabaseName()
 {
-    setPanel(Panel::Database, "Open database is: " + KorvantApp::pathText(app.cat.DatabaseName));
+    setPanel(Panel::Database, "Open database is: " + KorvantApp::pathText(app.cat.DatabaseName()));
 }
 
 void TForm1::ShowNoDatabase()
@@ -279,7 +279,7 @@ QString TForm1::TitleLabel(int column) const
 
 QString TForm1::DialogFolder() const
 {
-    const std::string& path = app.cat.DatabasePath.empty() ? app.settings.LastUsed : app.cat.DatabasePath;
+    const std::string& path = app.cat.DatabasePath().empty() ? app.settings.LastUsed : app.cat.DatabasePath();
     return KorvantApp::pathText(DirectoryPart(path));
 }
 
@@ -340,12 +340,11 @@ void TForm1::FormCreate()
     if (s.AutoOpen && app.StartFile.empty()) {
         app.cat.SetDatabasePath(s.LastUsed);
         ShowDatabaseName();
-        app.cat.LentCount = 0;
         bool ok = app.reporter.run([&] {
             ReadCatalogue(ReadMode::StartUp);
             RefreshGrid();
             SetFillGauge(app.cat.RecordCount());
-            app.cat.DatabaseOpen = true;
+            app.cat.SetOpen(true);
             app.cat.CountLent();
         });
         if (!ok) {
@@ -359,7 +358,7 @@ void TForm1::FormCreate()
     } else {
         ShowNoDatabase();
     }
-    if (!app.cat.DatabaseOpen)
+    if (!app.cat.DatabaseOpen())
         SetCatalogueCommands(false);
     ShowAutosave(s.AutoSave);
 }
@@ -390,8 +389,9 @@ void TForm1::changeEvent(QEvent* event)
 
 MsgAnswer TForm1::AskToSave()
 {
-    const MsgAnswer answer = app.svc.dialogs.messageBox(this, KorvantApp::pathText(app.cat.SavePrompt), kProgramCaption,
-                                                        MsgButtons::YesNoCancel, MsgIcon::Exclamation, MsgAnswer::Yes);
+    const MsgAnswer answer =
+        app.svc.dialogs.messageBox(this, KorvantApp::pathText(app.cat.SavePrompt()), kProgramCaption,
+                                   MsgButtons::YesNoCancel, MsgIcon::Exclamation, MsgAnswer::Yes);
     // A failing save throws here, so nothing that relied on it goes on.
     if (answer == MsgAnswer::Yes)
         WriteCatalogue();
@@ -400,7 +400,7 @@ MsgAnswer TForm1::AskToSave()
 
 bool TForm1::FormCloseQuery()
 {
-    return !app.cat.Modified || AskToSave() != MsgAnswer::Cancel;
+    return !app.cat.Modified() || AskToSave() != MsgAnswer::Cancel;
 }
 
 void TForm1::FormClose()
@@ -438,7 +438,7 @@ void TForm1::About1Click()
 void TForm1::clampCurrentRow()
 {
     // The selection always names an existing data row.
-    const int last = std::max(1, app.cat.Header.RowCount - 1);
+    const int last = std::max(1, app.cat.Header().RowCount - 1);
     if (app.CurrentRow > last || app.CurrentRow < 1) {
         app.CurrentRow = std::clamp(app.CurrentRow, 1, last);
         StringGrid1->SelectQuietly(app.CurrentColumn, app.CurrentRow);
@@ -449,15 +449,15 @@ void TForm1::RefreshGrid()
 {
     // The catalogue's operations change its rows; the grid follows them here.
     auto& cat = app.cat;
-    if (StringGrid1->RowCount() != cat.Header.RowCount)
-        StringGrid1->SetRowCount(cat.Header.RowCount);
+    if (StringGrid1->RowCount() != cat.Header().RowCount)
+        StringGrid1->SetRowCount(cat.Header().RowCount);
     StringGrid1->BeginUpdate();
-    for (int k = 1; k < cat.Header.RowCount; ++k) {
-        const TCD& r = cat.Table.ensure(k);
+    for (int k = 1; k < cat.Header().RowCount; ++k) {
+        const TCD& r = cat.Record(k);
         StringGrid1->SetRecordCells(k, r, rentTimeText(r.RentTime));
     }
     StringGrid1->EndUpdate();
-    if (cat.DatabaseOpen)
+    if (cat.DatabaseOpen())
         clampCurrentRow();
     StringGrid1->FitColumns();
     RefreshOverdue();
@@ -514,7 +514,7 @@ void TForm1::ShowPosition()
 
 void TForm1::StringGrid1SelectCell(int column, int row)
 {
-    if (!app.cat.DatabaseOpen)
+    if (!app.cat.DatabaseOpen())
         return;
     app.CurrentRow = row;
     app.CurrentColumn = column;
@@ -524,8 +524,8 @@ void TForm1::StringGrid1SelectCell(int column, int row)
 void TForm1::StatusTimerStep()
 {
     ShowStatus();
-    Save1->setEnabled(app.cat.Modified);
-    ToolButton1->setEnabled(app.cat.Modified);
+    Save1->setEnabled(app.cat.Modified());
+    ToolButton1->setEnabled(app.cat.Modified());
 }
 
 void TForm1::ShowStatus()
@@ -533,15 +533,15 @@ void TForm1::ShowStatus()
     // Each second, and after each key or click: each text is worked out first
     // and a panel is set only when its text changes, so an idle program draws nothing.
     const auto& cat = app.cat;
-    if (cat.DatabaseOpen) {
-        const TCD* first = cat.Table.at(1);
-        if (cat.Header.RowCount == 2 && (!first || IsEmptyText(first->PrimaryName))) {
+    if (cat.DatabaseOpen()) {
+        const TCD* first = cat.Table().at(1);
+        if (cat.Header().RowCount == 2 && (!first || IsEmptyText(first->PrimaryName))) {
             setPanel(Panel::Count, QStringLiteral("Empty database"));
             setPanel(Panel::Loans, QString());
         } else {
-            setPanel(Panel::Count, cat.Header.RowCount == kMaxRowCount ? QStringLiteral("Full database")
-                                                                       : "CD in database: " + Num(cat.RecordCount()));
-            setPanel(Panel::Loans, "Loan CD: " + Num(cat.LentCount));
+            setPanel(Panel::Count, cat.Header().RowCount == kMaxRowCount ? QStringLiteral("Full database")
+                                                                         : "CD in database: " + Num(cat.RecordCount()));
+            setPanel(Panel::Loans, "Loan CD: " + Num(cat.LentCount()));
         }
     }
     const Moment now = app.svc.clock.now();
@@ -571,10 +571,10 @@ void TForm1::PopupMenu1Popup()
 {
     if (!app.MainWindowActive || app.LentListActive)
         return;
-    const bool open = app.cat.DatabaseOpen;
+    const bool open = app.cat.DatabaseOpen();
     for (QAction* a : popupCommands_)
         a->setEnabled(open);
-    const TCD* current = open ? app.cat.Table.at(app.CurrentRow) : nullptr;
+    const TCD* current = open ? app.cat.Table().at(app.CurrentRow) : nullptr;
     ChangeDueDate2->setEnabled(current && IsLent(*current));
 }
 
@@ -596,16 +596,15 @@ void TForm1::ReadCatalogue(ReadMode mode)
     auto& cat = app.cat;
     // The whole file is understood before anything changes.
     FileIdentity disk;
-    CatalogueImage img = ReadCatalogueFile(cat.DatabasePath, &disk);
-    cat.Disk = disk;
-    cat.DiskPath = cat.DatabasePath;
-    RemoveStaleTemporaries(cat.DatabasePath);
+    CatalogueImage img = ReadCatalogueFile(cat.DatabasePath(), &disk);
+    cat.RememberDisk(disk, cat.DatabasePath());
+    RemoveStaleTemporaries(cat.DatabasePath());
 
     cat.Load(img.Header, std::move(img.Table));
-    StringGrid1->SetRowCount(cat.Header.RowCount);
-    StringGrid1->SetColors(cat.Header.GridColor, cat.Header.FontColor);
+    StringGrid1->SetRowCount(cat.Header().RowCount);
+    StringGrid1->SetColors(cat.Header().GridColor, cat.Header().FontColor);
     if (mode == ReadMode::Open)
-        app.SetLentListColors(cat.Header.GridColor, cat.Header.FontColor);
+        app.SetLentListColors(cat.Header().GridColor, cat.Header().FontColor);
 
     ShowTitleRow("RentTime");
 
@@ -615,16 +614,16 @@ void TForm1::ReadCatalogue(ReadMode mode)
 
     if (mode == ReadMode::Open) {
         app.SetAccessed(app.ui(app.nowText(kShortMomentPattern)));
-        app.settings.LastUsed = cat.DatabasePath;
+        app.settings.LastUsed = cat.DatabasePath();
         app.Form6->EnableAutoOpen();
     }
 }
 
 void TForm1::OpenJournal()
 {
-    app.covers.Open(app.cat.DatabasePath);
+    app.covers.Open(app.cat.DatabasePath());
     try {
-        app.journal.Open(app.cat.DatabasePath);
+        app.journal.Open(app.cat.DatabasePath());
     } catch (const JournalError& e) {
         app.reporter.report(QString::fromUtf8(e.what()) +
                             ". The catalogue is open without its loan history, and the journal file is left as it is");
@@ -637,24 +636,24 @@ void TForm1::OpenJournal()
 bool TForm1::ChangedOnDisk() const
 {
     const auto& cat = app.cat;
-    if (!cat.Disk.Exists || cat.DiskPath != cat.DatabasePath)
+    if (!cat.Disk().Exists || cat.DiskPath() != cat.DatabasePath())
         return false;
     // A file deleted meanwhile is simply written again.
-    const FileIdentity now = FileIdentity::Of(cat.DatabasePath);
-    return now.Exists && !(now == cat.Disk);
+    const FileIdentity now = FileIdentity::Of(cat.DatabasePath());
+    return now.Exists && !(now == cat.Disk());
 }
 
 bool TForm1::WriteCatalogue(WriteMode mode)
 {
     auto& cat = app.cat;
-    if (cat.DatabasePath.empty())
+    if (cat.DatabasePath().empty())
         throw CatalogueError("No catalogue is open");
     // Another copy of the program, or any other, replaced the file since we
     // read or wrote it: its changes are not overwritten without a word.
     if (ChangedOnDisk()) {
         if (mode == WriteMode::Autosave)
             return false;
-        const QString question = "The file " + KorvantApp::pathText(cat.DatabaseName) +
+        const QString question = "The file " + KorvantApp::pathText(cat.DatabaseName()) +
                                  " was changed by another program since it was opened or saved. Overwrite it?";
         if (app.svc.dialogs.messageBox(this, question, kProgramCaption, MsgButtons::YesNo, MsgIcon::Exclamation,
                                        MsgAnswer::No) != MsgAnswer::Yes)
@@ -669,7 +668,7 @@ bool TForm1::WriteCatalogue(WriteMode mode)
     if (out.backupJournalFailure)
         app.reporter.run([&] { std::rethrow_exception(out.backupJournalFailure); });
     app.Form6->EnableAutoOpen();
-    app.settings.LastUsed = cat.DatabasePath;
+    app.settings.LastUsed = cat.DatabasePath();
     app.history.Saved();
     // Each failure is said; the last one goes to the caller.
     if (out.coverFailure && (out.occupierFailure || out.journalFailure))

@@ -9,8 +9,7 @@ namespace skelvora {
 
 void TForm1::Settings1Click()
 {
-    app.cat.Header.GridColor = GridColor();
-    app.cat.Header.FontColor = FontColor();
+    app.cat.AdoptColors(GridColor(), FontColor());
     app.Form6->OpenSettings(app.settings.AutoSave);
 }
 

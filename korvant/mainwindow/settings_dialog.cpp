@@ -221,16 +221,16 @@ void TForm6::btnChangef6Click()
 {
     auto& cat = app.cat;
     const bool background = BackgroundItem->isChecked();
-    QColor initial = ColorFromWindows(background ? cat.Header.GridColor : cat.Header.FontColor);
+    QColor initial = ColorFromWindows(background ? cat.Header().GridColor : cat.Header().FontColor);
     auto chosen = app.svc.dialogs.chooseColor(this, initial);
     if (!chosen)
         return;
     const int32_t color = ColorToWindows(*chosen);
     // Without a catalogue the colours are no change to take back.
     std::optional<UndoHistory::Step> step;
-    if (cat.DatabaseOpen)
+    if (cat.DatabaseOpen())
         step.emplace(app.history, "Color Change");
-    cat.SetColors(background ? color : cat.Header.GridColor, background ? cat.Header.FontColor : color);
+    cat.SetColors(background ? color : cat.Header().GridColor, background ? cat.Header().FontColor : color);
 }
 
 void TForm6::btnOKf6Click()
@@ -258,16 +258,16 @@ void TForm6::btnOKf6Click()
     const int keptBefore = s.BackupsToKeep;
     s.BackupsToKeep = BackupsEdit->value();
     // Fewer to keep takes effect now, not with the next backup.
-    if (s.BackupsToKeep > 0 && s.BackupsToKeep < keptBefore && app.cat.DatabaseOpen)
-        PruneBackups(app.cat.DatabasePath, s.BackupsToKeep, app.journal.savedLoansFile());
+    if (s.BackupsToKeep > 0 && s.BackupsToKeep < keptBefore && app.cat.DatabaseOpen())
+        PruneBackups(app.cat.DatabasePath(), s.BackupsToKeep, app.journal.savedLoansFile());
     Timer1->setInterval(s.Time * 60000);
     if (s.AutoSave)
         Timer1->start();
     else
         Timer1->stop();
     Close();
-    app.Form1->ApplyColors(app.cat.Header.GridColor, app.cat.Header.FontColor);
-    app.SetLentListColors(app.cat.Header.GridColor, app.cat.Header.FontColor);
+    app.Form1->ApplyColors(app.cat.Header().GridColor, app.cat.Header().FontColor);
+    app.SetLentListColors(app.cat.Header().GridColor, app.cat.Header().FontColor);
     app.Form1->ApplyHints(s.Hint, s.ShortCut);
     app.Form1->ShowAutosave(s.AutoSave);
 }
@@ -279,19 +279,19 @@ void TForm6::btnCANCELf6Click()
 
 void TForm6::Timer1Timer()
 {
-    if (!app.cat.DatabaseOpen)
+    if (!app.cat.DatabaseOpen())
         return;
     // Written on every tick, changed or not. A failure, or a file another
     // program changed, is shown once until a tick writes again, not every
     // few minutes.
-    const bool modifiedBefore = app.cat.Modified;
+    const bool modifiedBefore = app.cat.Modified();
     try {
         if (app.Form1->WriteCatalogue(WriteMode::Autosave)) {
             autosaveFailing_ = autosaveSkipping_ = false;
         } else {
             if (!autosaveSkipping_)
                 app.svc.dialogs.notify(app.Form1.get(),
-                                       "The file " + KorvantApp::pathText(app.cat.DatabaseName) +
+                                       "The file " + KorvantApp::pathText(app.cat.DatabaseName()) +
                                            " was changed by another program since it was opened or saved. "
                                            "Autosave leaves it alone; save the catalogue yourself to choose "
                                            "whether to overwrite it.",
@@ -299,7 +299,8 @@ void TForm6::Timer1Timer()
             autosaveSkipping_ = true;
         }
     } catch (const std::exception& e) {
-        app.cat.Modified = modifiedBefore || app.cat.Modified;
+        if (modifiedBefore)
+            app.cat.MarkModified();
         if (!autosaveFailing_)
             app.reporter.report(e);
         autosaveFailing_ = true;

@@ -19,7 +19,7 @@ PrintedList TForm1::LentListFromTable() const
     // Due dates are printed when the list shows any.
     const bool due = std::any_of(rows.begin(), rows.end(), [](const auto& row) { return !row[5].empty(); });
     PrintedList l = LentListLayout(due);
-    l.jobTitle = "Skelvora - " + KorvantApp::pathText(app.cat.DatabaseName);
+    l.jobTitle = "Skelvora - " + KorvantApp::pathText(app.cat.DatabaseName());
     l.name = list.windowTitle();
     for (const auto& row : rows) {
         l.rows.push_back({app.ui(row[0]), app.ui(row[1]), app.ui(row[3]), app.ui(row[4])});
@@ -85,7 +85,7 @@ void TForm1::PrintLoanSlips(QWidget* parent, const std::vector<Loan>& loans)
         s.occupier = t.Occupier;
         s.lent = t.Lent;
         s.dueBack = loan.DueDate ? DateText(app, loan.DueDate) : QStringLiteral("no due date");
-        s.catalogue = KorvantApp::pathText(app.cat.DatabaseName);
+        s.catalogue = KorvantApp::pathText(app.cat.DatabaseName());
         slips.push_back(s);
     }
     // A slip is small: A6 is offered, and the lists keep their paper after.

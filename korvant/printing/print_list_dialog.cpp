@@ -137,13 +137,13 @@ PrintedList TForm7::CatalogueList() const
 {
     const auto& cat = app.cat;
     PrintedList l = CatalogueListLayout();
-    const QString file = KorvantApp::pathText(cat.DatabaseName);
+    const QString file = KorvantApp::pathText(cat.DatabaseName());
     l.jobTitle = "Skelvora - " + file;
     l.name = "Database: " + file;
     const auto titles = app.Form1->TitleRow();
     l.titles = {QStringLiteral("ID"), app.ui(titles[1]), app.ui(titles[2])};
-    for (int k = 1; k < cat.Header.RowCount; ++k) {
-        const TCD* r = cat.Table.at(k);
+    for (int k = 1; k < cat.Header().RowCount; ++k) {
+        const TCD* r = cat.Table().at(k);
         if (r)
             l.rows.push_back({QString::number(r->ID), app.ui(r->PrimaryName), app.ui(r->SecondaryName)});
     }
