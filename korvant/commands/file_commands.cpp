@@ -185,10 +185,6 @@ void TForm1::ReadChosenCatalogue(const std::string& path)
         ShowNoDatabase();
         throw;
     }
-    RefreshGrid();
-    SetFillGauge(cat.RecordCount());
-    cat.SetOpen(true);
-    cat.CountLent();
     clampCurrentRow();
     NoticeOverdue();
 }

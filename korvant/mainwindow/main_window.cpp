@@ -340,13 +340,7 @@ void TForm1::FormCreate()
     if (s.AutoOpen && app.StartFile.empty()) {
         app.cat.SetDatabasePath(s.LastUsed);
         ShowDatabaseName();
-        bool ok = app.reporter.run([&] {
-            ReadCatalogue(ReadMode::StartUp);
-            RefreshGrid();
-            SetFillGauge(app.cat.RecordCount());
-            app.cat.SetOpen(true);
-            app.cat.CountLent();
-        });
+        bool ok = app.reporter.run([&] { ReadCatalogue(ReadMode::StartUp); });
         if (!ok) {
             app.cat.SetDatabasePath("");
             ShowNoDatabase();
@@ -617,6 +611,12 @@ void TForm1::ReadCatalogue(ReadMode mode)
         app.settings.LastUsed = cat.DatabasePath();
         app.Form6->EnableAutoOpen();
     }
+    // Shown once the journal has its due dates: a load is no change the
+    // grid hears of.
+    RefreshGrid();
+    SetFillGauge(cat.RecordCount());
+    cat.SetOpen(true);
+    cat.CountLent();
 }
 
 void TForm1::OpenJournal()

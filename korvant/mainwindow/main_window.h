@@ -89,7 +89,7 @@ public:
     // Selects, as a click would, the record a loan of the journal belongs to.
     void SelectRecordOf(const Loan& loan);
 
-    // The catalogue file with the window steps around the codec.
+    // Reads the catalogue file, with its journal and covers, and shows it.
     void ReadCatalogue(ReadMode mode);
     // The loan journal of the catalogue just read, reconciled with it; one
     // that cannot be read is reported and the catalogue stays open without it.
