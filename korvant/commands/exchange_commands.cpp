@@ -207,7 +207,7 @@ void TForm1::ImportRecords(const std::vector<ImportRow>& rows, const QString& no
     int imported = 0, full = 0;
     QStringList refused;
     {
-        UndoHistory::Step step(app.history, "Import");
+        UndoHistory::Step step(app.history, UndoStepOf(&TForm1::Import1Click));
         for (const ImportRow& row : rows) {
             if (row.Primary.isEmpty() && row.Secondary.isEmpty())
                 continue;  // an empty line of a spreadsheet is no item

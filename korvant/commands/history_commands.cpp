@@ -83,7 +83,7 @@ void TForm1::RestoreBackup(const std::string& path, RestoreJournal journal)
         }
     }
     {
-        UndoHistory::Step step(app.history, "Restore from Backup");
+        UndoHistory::Step step(app.history, UndoStepOf(&TForm1::RestoreBackup1Click));
         app.history.ReplaceContents(img.Header, std::move(img.Table), [&] {
             // The covers are the backup's catalogue's, whichever journal goes on.
             app.covers.ReadFrom(path);

@@ -5,18 +5,6 @@
 
 namespace skelvora {
 
-std::string SortStepName(SortKey key)
-{
-    switch (key) {
-    case SortKey::PrimaryName: return "Sort by Primary Name";
-    case SortKey::SecondaryName: return "Sort by Secondary Name";
-    case SortKey::ID: return "Sort by ID";
-    case SortKey::Occupier: return "Sort by Occupier";
-    case SortKey::RentTime: return "Sort by Rent Time";
-    }
-    return "Sort";
-}
-
 void TForm1::InsertItem1Click()
 {
     if (!app.MainWindowActive)
@@ -60,7 +48,7 @@ void TForm1::RemoveRecord1Click()
         app.svc.dialogs.messageBox(this, "Do you really want to remove CD:" + app.ui(victim.PrimaryName),
                                    kProgramCaption, MsgButtons::YesNo, MsgIcon::Exclamation, MsgAnswer::No);
     if (answer == MsgAnswer::Yes) {
-        UndoHistory::Step step(app.history, "Remove Record");
+        UndoHistory::Step step(app.history, UndoStepOf(&TForm1::RemoveRecord1Click));
         cat.RemoveRow(row);
         SetFillGauge(cat.RecordCount());
     }

@@ -158,7 +158,7 @@ void TForm2::btnOKf2Click()
         Close();
         return;
     }
-    UndoHistory::Step step(app.history, EditMode ? "Edit Record" : "Add Record");
+    UndoHistory::Step step(app.history, UndoStepOf(EditMode ? &TForm1::EditRecond1Click : &TForm1::InsertItem1Click));
     if (EditMode) {
         cat.EditRecord(*target_, *primary, *secondary, MediaTypeIndex());
         if (coverChange_)

@@ -108,7 +108,7 @@ void DueDateWindow::btnOKClick()
     }
     bool changed = false;
     {
-        UndoHistory::Step step(app.history, "Change due date");
+        UndoHistory::Step step(app.history, UndoStepOf(&TForm1::ChangeDueDate1Click));
         changed = app.journal.SetDueDate(loan_, packed);
     }
     if (!changed) {

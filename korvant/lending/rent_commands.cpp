@@ -31,7 +31,7 @@ void TForm1::Revert1Click()
         const QString question = "Do you want revert CD: " + app.ui(r.PrimaryName) + " from " + app.ui(r.Occupier);
         if (IsLent(r) && app.svc.dialogs.messageBox(this, question, QStringLiteral("Revert CD"), MsgButtons::YesNo,
                                                     MsgIcon::Information, MsgAnswer::Yes) == MsgAnswer::Yes) {
-            UndoHistory::Step step(app.history, "Return");
+            UndoHistory::Step step(app.history, UndoStepOf(&TForm1::Revert1Click));
             cat.EndLoan(r, app.svc.clock.now());
         } else
             app.Form10->OpenForId();

@@ -267,7 +267,7 @@ void TForm3::btnOKf3Click()
     };
     {
         // The step ends, and the grid shows the loans, before a slip is printed.
-        UndoHistory::Step step(app.history, "Rent");
+        UndoHistory::Step step(app.history, UndoStepOf(&TForm1::Rent1Click));
         if (RadioButton1->isChecked()) {
             // The record may have been lent meanwhile (an undo, a rent by ID).
             if (cat.DatabaseOpen() && cat.Shows(target_) && !lend(*target_))

@@ -50,7 +50,7 @@ void TForm10::btnOKf10Click()
     auto& cat = app.cat;
     auto& dialogs = app.svc.dialogs;
     if (const auto records = RecordsWithTypedId(cat, Edit1->text().toStdString())) {
-        UndoHistory::Step step(app.history, "Return");
+        UndoHistory::Step step(app.history, UndoStepOf(&TForm1::Revert1Click));
         for (const TCD* r : *records) {
             if (IsLent(*r))
                 cat.EndLoan(*r, app.svc.clock.now());

@@ -34,6 +34,10 @@ enum class Panel { Count, Position, Loans, Database, Autosave, Caps, Num, Scroll
 constexpr int kPanelCount = 11;
 // Autosave never overwrites a file another program changed; a command asks.
 enum class WriteMode { Command, Autosave };
+class TForm1;
+// What undo and redo call the changes a command of the menus makes, from
+// the command table: "Rent" for &TForm1::Rent1Click.
+std::string UndoStepOf(void (TForm1::*command)());
 // What undo and redo call a sort: "Sort by Primary Name".
 std::string SortStepName(SortKey key);
 

@@ -34,6 +34,9 @@ struct MenuRow {
     bool windowOnly = false;
     // Off while no catalogue is open; a whole menu with its items.
     bool needsCatalogue = false;
+    // What undo and redo call the changes the command makes, in its own
+    // window too ("Undo Rent"); none for a command that changes nothing.
+    const char* undoStep = nullptr;
 };
 
 constexpr QKeyCombination Ctrl(Qt::Key key)
@@ -82,7 +85,11 @@ const MenuRow kMenus[] = {
     {.kind = Separator},
     {.action = &TForm1::Exit1, .text = "E&xit", .handler = &TForm1::Exit1Click, .keys = {Alt(Qt::Key_F4)}},
     {.kind = Separator},
-    {.action = &TForm1::Import1, .text = "&Import...", .handler = &TForm1::Import1Click, .needsCatalogue = true},
+    {.action = &TForm1::Import1,
+     .text = "&Import...",
+     .handler = &TForm1::Import1Click,
+     .needsCatalogue = true,
+     .undoStep = "Import"},
     {.action = &TForm1::Export1, .text = "Expor&t...", .handler = &TForm1::Export1Click, .needsCatalogue = true},
     {.action = &TForm1::ExportWebPage1,
      .text = "Export as &web page...",
@@ -95,7 +102,8 @@ const MenuRow kMenus[] = {
     {.action = &TForm1::RestoreBackup1,
      .text = "Restore from &backup...",
      .handler = &TForm1::RestoreBackup1Click,
-     .needsCatalogue = true},
+     .needsCatalogue = true,
+     .undoStep = "Restore from Backup"},
     {.kind = EndMenu},
 
     {.kind = MenuRow::Menu, .menu = &TForm1::Database1, .text = "&Edit", .needsCatalogue = true},
@@ -103,31 +111,46 @@ const MenuRow kMenus[] = {
      .text = "&Add Record",
      .handler = &TForm1::InsertItem1Click,
      .keys = {Alt(Qt::Key_A)},
-     .windowOnly = true},
+     .windowOnly = true,
+     .undoStep = "Add Record"},
     {.action = &TForm1::EditRecond1,
      .text = "&Edit Record",
      .handler = &TForm1::EditRecond1Click,
      .keys = {Alt(Qt::Key_E)},
-     .windowOnly = true},
+     .windowOnly = true,
+     .undoStep = "Edit Record"},
     {.action = &TForm1::RemoveRecord1,
      .text = "&Remove Record",
      .handler = &TForm1::RemoveRecord1Click,
      .keys = {Alt(Qt::Key_R)},
-     .windowOnly = true},
+     .windowOnly = true,
+     .undoStep = "Remove Record"},
     {.kind = Separator},
     {.kind = MenuRow::Menu, .menu = &TForm1::SortTitle1, .text = "&Sort Title"},
     {.action = &TForm1::ByOrigName1,
      .text = "By &Primary Name",
      .handler = &TForm1::ByOrigName1Click,
-     .keys = {Ctrl(Qt::Key_1)}},
+     .keys = {Ctrl(Qt::Key_1)},
+     .undoStep = "Sort by Primary Name"},
     {.action = &TForm1::BySlovakName1,
      .text = "By &Secondary Name",
      .handler = &TForm1::BySlovakName1Click,
-     .keys = {Ctrl(Qt::Key_2)}},
-    {.action = &TForm1::ByOccupier1, .text = "By &ID", .handler = &TForm1::ByOccupier1Click, .keys = {Ctrl(Qt::Key_3)}},
+     .keys = {Ctrl(Qt::Key_2)},
+     .undoStep = "Sort by Secondary Name"},
+    {.action = &TForm1::ByOccupier1,
+     .text = "By &ID",
+     .handler = &TForm1::ByOccupier1Click,
+     .keys = {Ctrl(Qt::Key_3)},
+     .undoStep = "Sort by ID"},
     // The two columns a header click sorts, from the keyboard too.
-    {.action = &TForm1::SortByOccupier1, .text = "By &Occupier", .handler = &TForm1::SortByOccupier1Click},
-    {.action = &TForm1::SortByRentTime1, .text = "By &Rent Time", .handler = &TForm1::SortByRentTime1Click},
+    {.action = &TForm1::SortByOccupier1,
+     .text = "By &Occupier",
+     .handler = &TForm1::SortByOccupier1Click,
+     .undoStep = "Sort by Occupier"},
+    {.action = &TForm1::SortByRentTime1,
+     .text = "By &Rent Time",
+     .handler = &TForm1::SortByRentTime1Click,
+     .undoStep = "Sort by Rent Time"},
     {.kind = EndMenu},
     {.kind = MenuRow::Menu, .menu = &TForm1::ViewLentFilms1, .text = "&View Lent Films"},
     {.action = &TForm1::Alllent1, .text = "A&ll Lent Flims", .handler = &TForm1::Alllent1Click, .keys = {Qt::Key_F11}},
@@ -161,27 +184,66 @@ const MenuRow kMenus[] = {
     {.kind = EndMenu},
 
     {.kind = MenuRow::Menu, .menu = &TForm1::RentRevert1, .text = "&Action", .needsCatalogue = true},
-    {.action = &TForm1::Rent1, .text = "R&ent", .handler = &TForm1::Rent1Click, .keys = {Qt::Key_F9}},
-    {.action = &TForm1::Revert1, .text = "Re&vert", .handler = &TForm1::Revert1Click, .keys = {Qt::Key_F10}},
+    {.action = &TForm1::Rent1,
+     .text = "R&ent",
+     .handler = &TForm1::Rent1Click,
+     .keys = {Qt::Key_F9},
+     .undoStep = "Rent"},
+    {.action = &TForm1::Revert1,
+     .text = "Re&vert",
+     .handler = &TForm1::Revert1Click,
+     .keys = {Qt::Key_F10},
+     .undoStep = "Return"},
     {.kind = Separator},
     {.action = &TForm1::LoanHistory1,
      .text = "Loan &history...",
      .handler = &TForm1::LoanHistory1Click,
      .keys = {Ctrl(Qt::Key_H)}},
     {.action = &TForm1::ExportDueDates1, .text = "Export &due dates...", .handler = &TForm1::ExportDueDates1Click},
-    {.action = &TForm1::ChangeDueDate1, .text = "&Change due date...", .handler = &TForm1::ChangeDueDate1Click},
+    {.action = &TForm1::ChangeDueDate1,
+     .text = "&Change due date...",
+     .handler = &TForm1::ChangeDueDate1Click,
+     .undoStep = "Change due date"},
     {.action = &TForm1::Borrowers1, .text = "B&orrowers...", .handler = &TForm1::Borrowers1Click},
     {.kind = Separator},
     {.action = &TForm1::LookUp1, .text = "Look &up...", .handler = &TForm1::LookUp1Click, .keys = {Ctrl(Qt::Key_L)}},
     {.kind = EndMenu},
 
     {.kind = MenuRow::Menu, .menu = &TForm1::Program1, .text = "&Program"},
-    {.action = &TForm1::Settings1, .text = "&Settings", .handler = &TForm1::Settings1Click, .keys = {Qt::Key_F2}},
+    {.action = &TForm1::Settings1,
+     .text = "&Settings",
+     .handler = &TForm1::Settings1Click,
+     .keys = {Qt::Key_F2},
+     .undoStep = "Color Change"},
     // F1 is About, as it always was; the manual has no key.
     {.action = &TForm1::About1, .text = "&About...", .handler = &TForm1::About1Click, .keys = {Qt::Key_F1}},
     {.action = &TForm1::Manual1, .text = "&Manual", .handler = &TForm1::Manual1Click},
     {.kind = EndMenu},
 };
+
+}  // namespace
+
+std::string UndoStepOf(void (TForm1::*command)())
+{
+    for (const MenuRow& row : kMenus)
+        if (row.handler == command && row.undoStep)
+            return row.undoStep;
+    return "Change";
+}
+
+std::string SortStepName(SortKey key)
+{
+    switch (key) {
+    case SortKey::PrimaryName: return UndoStepOf(&TForm1::ByOrigName1Click);
+    case SortKey::SecondaryName: return UndoStepOf(&TForm1::BySlovakName1Click);
+    case SortKey::ID: return UndoStepOf(&TForm1::ByOccupier1Click);
+    case SortKey::Occupier: return UndoStepOf(&TForm1::SortByOccupier1Click);
+    case SortKey::RentTime: return UndoStepOf(&TForm1::SortByRentTime1Click);
+    }
+    return "Sort";
+}
+
+namespace {
 
 // The pop-up menu: the same commands under texts of their own, naming the
 // keys the main menu owns. All of it is off without a catalogue.

@@ -229,7 +229,7 @@ void TForm6::btnChangef6Click()
     // Without a catalogue the colours are no change to take back.
     std::optional<UndoHistory::Step> step;
     if (cat.DatabaseOpen())
-        step.emplace(app.history, "Color Change");
+        step.emplace(app.history, UndoStepOf(&TForm1::Settings1Click));
     cat.SetColors(background ? color : cat.Header().GridColor, background ? cat.Header().FontColor : color);
 }
 
