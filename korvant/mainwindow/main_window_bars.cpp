@@ -245,61 +245,47 @@ std::string SortStepName(SortKey key)
 
 namespace {
 
-// The pop-up menu: the same commands under texts of their own, naming the
-// keys the main menu owns. All of it is off without a catalogue.
+// The pop-up menu: commands of the menus under texts of their own, naming
+// the keys the menu item owns. All of it is off without a catalogue.
 struct PopupRow {
     MenuRow::Kind kind = MenuRow::Item;
     QAction* TForm1::*action = nullptr;
     QMenu* TForm1::*menu = nullptr;
     const char* text = nullptr;
-    const char* key = nullptr;
-    Handler handler = nullptr;
+    QAction* TForm1::*item = nullptr;  // the menu item whose command and keys it has
     // Off as soon as the catalogue closes; the others follow it when the pop-up opens.
     bool offWithCatalogue = false;
 };
 
 const PopupRow kPopup[] = {
-    {.action = &TForm1::AddRecond1, .text = "&Add Record", .key = "Alt+A", .handler = &TForm1::InsertItem1Click},
-    {.action = &TForm1::EditRecord1, .text = "&Edit Record", .key = "Alt+E", .handler = &TForm1::EditRecond1Click},
-    {.action = &TForm1::RemoveRecord3,
-     .text = "&Remove Record",
-     .key = "Alt+R",
-     .handler = &TForm1::RemoveRecord1Click},
+    {.action = &TForm1::AddRecond1, .text = "&Add Record", .item = &TForm1::InsertItem1},
+    {.action = &TForm1::EditRecord1, .text = "&Edit Record", .item = &TForm1::EditRecond1},
+    {.action = &TForm1::RemoveRecord3, .text = "&Remove Record", .item = &TForm1::RemoveRecord1},
     {.kind = Separator},
     {.kind = MenuRow::Menu, .menu = &TForm1::SortTitle3, .text = "&Sort Title"},
-    {.action = &TForm1::ByOrigName2, .text = "By &Orig Name", .key = "Ctrl+1", .handler = &TForm1::ByOrigName1Click},
-    {.action = &TForm1::BySlovakName2,
-     .text = "By &Slovak Name",
-     .key = "Ctrl+2",
-     .handler = &TForm1::BySlovakName1Click},
-    {.action = &TForm1::ByID2, .text = "By &ID", .key = "Ctrl+3", .handler = &TForm1::ByOccupier1Click},
+    {.action = &TForm1::ByOrigName2, .text = "By &Orig Name", .item = &TForm1::ByOrigName1},
+    {.action = &TForm1::BySlovakName2, .text = "By &Slovak Name", .item = &TForm1::BySlovakName1},
+    {.action = &TForm1::ByID2, .text = "By &ID", .item = &TForm1::ByOccupier1},
     {.kind = EndMenu},
     {.kind = Separator},
-    {.action = &TForm1::Rent3, .text = "R&ent", .key = "F9", .handler = &TForm1::Rent1Click},
-    {.action = &TForm1::Revert3, .text = "Re&vert", .key = "F10", .handler = &TForm1::Revert1Click},
+    {.action = &TForm1::Rent3, .text = "R&ent", .item = &TForm1::Rent1},
+    {.action = &TForm1::Revert3, .text = "Re&vert", .item = &TForm1::Revert1},
     {.kind = Separator},
     {.kind = MenuRow::Menu, .menu = &TForm1::Viewlentfilms2, .text = "&View lent films"},
-    {.action = &TForm1::Alllentflims1, .text = "A&ll lent flims", .key = "F11", .handler = &TForm1::Alllent1Click},
-    {.action = &TForm1::Occupierslist2,
-     .text = "&Occupiers list",
-     .key = "F12",
-     .handler = &TForm1::Occupierslist1Click},
-    {.action = &TForm1::Overdueitems2,
-     .text = "Over&due items",
-     .key = "Shift+F11",
-     .handler = &TForm1::Overdueitems1Click},
+    {.action = &TForm1::Alllentflims1, .text = "A&ll lent flims", .item = &TForm1::Alllent1},
+    {.action = &TForm1::Occupierslist2, .text = "&Occupiers list", .item = &TForm1::Occupierslist1},
+    {.action = &TForm1::Overdueitems2, .text = "Over&due items", .item = &TForm1::Overdueitems1},
     {.kind = EndMenu},
     {.kind = Separator},
     {.action = &TForm1::Recordinformation2,
      .text = "Record &information",
-     .key = "Ctrl+I",
-     .handler = &TForm1::ToolButton19Click,
+     .item = &TForm1::Recordinformation1,
      .offWithCatalogue = true},
     // Ours, after the menu's own; on only for an item that is lent.
     {.kind = Separator},
     {.action = &TForm1::ChangeDueDate2,
      .text = "Change d&ue date...",
-     .handler = &TForm1::ChangeDueDate1Click,
+     .item = &TForm1::ChangeDueDate1,
      .offWithCatalogue = true},
 };
 
@@ -342,6 +328,14 @@ const ToolRow kTools[] = {
      .icon = "information",
      .hint = "Record information"},
 };
+
+const MenuRow& RowOf(QAction* TForm1::*item)
+{
+    for (const MenuRow& row : kMenus)
+        if (row.action == item)
+            return row;
+    std::abort();  // a pop-up row names no menu item: the tables disagree
+}
 
 }  // namespace
 
@@ -404,10 +398,13 @@ void TForm1::buildMenus()
         case MenuRow::EndMenu: popupMenus.pop_back(); break;
         case MenuRow::Separator: popupMenus.back()->addSeparator(); break;
         case MenuRow::Item: {
-            const QString text = QString::fromLatin1(row.text);
-            auto* a = new QAction(row.key ? text + "\t" + QString::fromLatin1(row.key) : text, this);
+            const MenuRow& command = RowOf(row.item);
+            QString text = QString::fromLatin1(row.text);
+            if (command.keys[0].key() != Qt::Key_unknown)
+                text += "\t" + QKeySequence(command.keys[0]).toString(QKeySequence::PortableText);
+            auto* a = new QAction(text, this);
             popupMenus.back()->addAction(a);
-            connectTo(a, row.handler);
+            connectTo(a, command.handler);
             this->*row.action = a;
             if (row.offWithCatalogue)
                 catalogueCommands_.push_back(a);
