@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 
@@ -381,6 +382,26 @@ TEST_F(MainWindow, AnIdleProgramRepaintsNoStatusPanel)
     EXPECT_EQ(main().panel(0), "Full database");
     EXPECT_EQ(counter.paints, 0);
     panel0->removeEventFilter(&counter);
+}
+
+TEST_F(MainWindow, TheClockSleepsWhileTheWindowIsMinimized)
+{
+    start();
+    QTimer* clockTimer = app->Form3->Timer1;
+    clockTimer->start();
+    main().showMinimized();
+    EXPECT_FALSE(clockTimer->isActive());
+    main().setWindowState(Qt::WindowMinimized);  // minimized again: still asleep
+    EXPECT_FALSE(clockTimer->isActive());
+
+    // Back on the screen, it shows the time at once, not at the next second.
+    clock.moment = Moment{2026, 12, 11, 15, 30, 0};
+    const QString before = main().panel(9);
+    main().showMaximized();
+    EXPECT_TRUE(clockTimer->isActive());
+    EXPECT_NE(main().panel(9), before);
+    EXPECT_TRUE(main().panel(9).contains("30"));
+    clockTimer->stop();
 }
 
 TEST_F(MainWindow, EveryCommandIsInItsMenuWithItsShortcut)

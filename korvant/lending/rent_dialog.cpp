@@ -25,6 +25,14 @@
 
 namespace skelvora {
 
+namespace {
+// Milliseconds to just after the next second begins.
+int ToNextSecond()
+{
+    return 1000 - QTime::currentTime().msec() + 5;
+}
+}  // namespace
+
 TForm3::TForm3(KorvantApp& a) : SkForm(a, QStringLiteral("Rent film"), true)
 {
     RadioButton1 = new QRadioButton(QStringLiteral("Rent film: "), this);
@@ -114,13 +122,25 @@ TForm3::TForm3(KorvantApp& a) : SkForm(a, QStringLiteral("Rent film"), true)
     // What a command changes shows after the key or click that gave it.
     Timer1 = new QTimer(this);
     Timer1->setTimerType(Qt::PreciseTimer);
-    auto nextSecond = [] { return 1000 - QTime::currentTime().msec() + 5; };
-    Timer1->setInterval(nextSecond());
-    rep.connect(Timer1, &QTimer::timeout, this, [this, nextSecond] {
-        Timer1->setInterval(nextSecond());
+    Timer1->setInterval(ToNextSecond());
+    rep.connect(Timer1, &QTimer::timeout, this, [this] {
+        Timer1->setInterval(ToNextSecond());
         app.Form1->StatusTimerStep();
     });
     Timer1->start();
+}
+
+void TForm3::SetClockRunning(bool running)
+{
+    if (running == Timer1->isActive())
+        return;
+    if (running) {
+        app.Form1->StatusTimerStep();  // the time shown is now's at once
+        Timer1->setInterval(ToNextSecond());
+        Timer1->start();
+    } else {
+        Timer1->stop();
+    }
 }
 
 void TForm3::FormCreate()

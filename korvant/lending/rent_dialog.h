@@ -44,6 +44,9 @@ public:
     // The program's occupier list (app.occupiers), read from path and shown
     // in the combo box, which follows it as names come and go.
     void LoadOccupiers(const std::string& path);
+    // The status bar's clock stops while the main window is minimized, where
+    // no one sees it, so that the program does not wake for it.
+    void SetClockRunning(bool running);
     void AddOccupier(const std::string& name);
     int PickedIndex() const { return picked_; }
     // The due date the dialog gives a loan: packed, 0 for none.

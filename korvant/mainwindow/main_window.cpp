@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
 namespace skelvora {
 
@@ -372,6 +373,11 @@ void TForm1::FormDeactivate()
 void TForm1::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && app.Form3) {
+        const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+        if (was != isMinimized())
+            app.reporter.run([this] { app.Form3->SetClockRunning(!isMinimized()); });
+    }
     if (event->type() == QEvent::ActivationChange)
         app.reporter.run([this] {
             if (isActiveWindow())
