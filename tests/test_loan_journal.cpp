@@ -432,6 +432,23 @@ TEST(LoanJournal, AFailedWriteKeepsWhatWasToBeWritten)
     s.journal.Commit(path);
     EXPECT_FALSE(s.journal.HasPending());
     EXPECT_EQ(s.journal.AllLoans().size(), 2u);
+
+    // A new journal written whole that cannot take its place (a folder
+    // stands there) leaves the return pending too, for the next save.
+    s.cat.EndLoan(s.row(1), kFriday);
+    const auto ended = s.journal.Pending();
+    const std::string copy = dir.file("copy.fmd");
+    std::filesystem::create_directories(copy + ".loans/in the way");
+    EXPECT_THROW(s.journal.Commit(copy), JournalError);
+    EXPECT_EQ(s.journal.Pending(), ended);
+    std::filesystem::remove_all(copy + ".loans");
+    s.journal.Commit(copy);
+    EXPECT_FALSE(s.journal.HasPending());
+    LoanJournal reread([] { return kFriday; });
+    reread.Open(copy);
+    EXPECT_EQ(reread.AllLoans().size(), 2u);
+    ASSERT_EQ(reread.OpenLoans().size(), 1u);
+    EXPECT_EQ(reread.OpenLoans()[0].Occupier, "Bob");
 }
 
 TEST(LoanJournal, SaveAsCarriesTheJournalAndNewLeavesNoneOfAnotherCatalogue)

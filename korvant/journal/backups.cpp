@@ -108,30 +108,21 @@ std::string Identity(const std::string& path)
 // the key of its last row: all it takes to go back from after the save.
 void WriteChanges(const std::string& journal, const std::vector<int64_t>& keys, const std::string& to)
 {
-    const std::string temp = TemporaryNameBeside(to);
-    try {
-        {
-            SqliteDatabase db(temp, SqliteDatabase::Mode::Create, "the backup's loan changes");
-            db.prepare("ATTACH ?1 AS live").bind(1, journal).run();
-            db.exec("BEGIN");
-            db.exec("CREATE TABLE loans AS SELECT * FROM live.loans WHERE 0;"
-                    "CREATE TABLE kept (journal TEXT NOT NULL, last_key INTEGER NOT NULL)");
-            db.prepare("INSERT INTO kept SELECT ?1, coalesce(max(id), 0) FROM live.loans")
-                .bind(1, Identity(journal))
-                .run();
-            SqliteStatement row = db.prepare("INSERT INTO loans SELECT * FROM live.loans WHERE id = ?1");
-            for (int64_t key : keys)
-                row.bind(1, key).run();
-            db.exec("COMMIT");
-            db.exec("DETACH live");
-        }
-        if (::rename(temp.c_str(), to.c_str()) != 0)
-            throw FileError(SystemReason(errno));
-    } catch (...) {
-        ::unlink(temp.c_str());
-        ::unlink((temp + "-journal").c_str());
-        throw;
-    }
+    const int err = MakeDatabaseInPlaceOf(to, [&](const std::string& temp) {
+        SqliteDatabase db(temp, SqliteDatabase::Mode::Create, "the backup's loan changes");
+        db.prepare("ATTACH ?1 AS live").bind(1, journal).run();
+        db.exec("BEGIN");
+        db.exec("CREATE TABLE loans AS SELECT * FROM live.loans WHERE 0;"
+                "CREATE TABLE kept (journal TEXT NOT NULL, last_key INTEGER NOT NULL)");
+        db.prepare("INSERT INTO kept SELECT ?1, coalesce(max(id), 0) FROM live.loans").bind(1, Identity(journal)).run();
+        SqliteStatement row = db.prepare("INSERT INTO loans SELECT * FROM live.loans WHERE id = ?1");
+        for (int64_t key : keys)
+            row.bind(1, key).run();
+        db.exec("COMMIT");
+        db.exec("DETACH live");
+    });
+    if (err != 0)
+        throw FileError(SystemReason(err));
 }
 
 // A save that makes no backup of its own (its catalogue file is the one the
@@ -223,29 +214,22 @@ void BuildBackupJournal(const std::string& cataloguePath, const std::string& bac
         return;
     const Chain chain = ChainOf(cataloguePath, backupPath);
     const std::string target = LoanJournal::PathFor(backupPath);
-    const std::string temp = TemporaryNameBeside(target);
-    try {
-        {
-            SqliteDatabase(chain.base, SqliteDatabase::Mode::ReadOnly).copyTo(temp);
-            SqliteDatabase db(temp, SqliteDatabase::Mode::ReadWrite);
-            // Newest first, each save taken back: its new rows out, its
-            // changed rows as they were.
-            for (const std::string& changes : chain.changes) {
-                db.prepare("ATTACH ?1 AS saved").bind(1, changes).run();
-                db.exec("BEGIN;"
-                        "DELETE FROM loans WHERE id > (SELECT last_key FROM saved.kept);"
-                        "INSERT OR REPLACE INTO loans SELECT * FROM saved.loans;"
-                        "COMMIT");
-                db.exec("DETACH saved");
-            }
+    const int err = MakeDatabaseInPlaceOf(target, [&](const std::string& temp) {
+        SqliteDatabase(chain.base, SqliteDatabase::Mode::ReadOnly).copyTo(temp);
+        SqliteDatabase db(temp, SqliteDatabase::Mode::ReadWrite);
+        // Newest first, each save taken back: its new rows out, its
+        // changed rows as they were.
+        for (const std::string& changes : chain.changes) {
+            db.prepare("ATTACH ?1 AS saved").bind(1, changes).run();
+            db.exec("BEGIN;"
+                    "DELETE FROM loans WHERE id > (SELECT last_key FROM saved.kept);"
+                    "INSERT OR REPLACE INTO loans SELECT * FROM saved.loans;"
+                    "COMMIT");
+            db.exec("DETACH saved");
         }
-        if (::rename(temp.c_str(), target.c_str()) != 0)
-            throw JournalError("Cannot rebuild the loan journal " + target + ": " + SystemReason(errno));
-    } catch (...) {
-        ::unlink(temp.c_str());
-        ::unlink((temp + "-journal").c_str());
-        throw;
-    }
+    });
+    if (err != 0)
+        throw JournalError("Cannot rebuild the loan journal " + target + ": " + SystemReason(err));
     fs::remove(BackupChangesPath(backupPath), ec);
 }
 

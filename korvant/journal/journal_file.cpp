@@ -167,13 +167,13 @@ void LoanJournal::ReadFrom(const std::string& journalFile)
 
 // ---- saving -----------------------------------------------------------------------------
 
-void LoanJournal::write(SqliteDatabase& db)
+LoanJournal::NewKeys LoanJournal::write(SqliteDatabase& db)
 {
     // Room for every page a large save changes: a smaller cache would write
     // pages out before the end, with a flush to disk each time.
     db.exec("PRAGMA cache_size = -65536");
     db.exec("BEGIN IMMEDIATE");
-    std::vector<std::pair<uint64_t, int64_t>> inserted;
+    NewKeys inserted;
     try {
         db.exec(kLaterIndexes);
         SqliteStatement insert = db.prepare(
@@ -220,6 +220,11 @@ void LoanJournal::write(SqliteDatabase& db)
         }
         throw;
     }
+    return inserted;
+}
+
+void LoanJournal::settle(const NewKeys& inserted)
+{
     // Written: the keys are known, nothing is dirty, and the loans that ended
     // or went need no place in memory any more.
     for (const auto& [serial, key] : inserted) {
@@ -271,7 +276,7 @@ void LoanJournal::Commit(const std::string& cataloguePath)
     if (!fresh && haveSaved) {
         {
             SqliteDatabase db(target, SqliteDatabase::Mode::ReadWrite);
-            write(db);
+            settle(write(db));
         }
         file_ = FileIdentity::Of(target);
         return;
@@ -288,8 +293,8 @@ void LoanJournal::Commit(const std::string& cataloguePath)
     }
     // A new file, made beside its place and renamed there once complete, so
     // the place holds the old journal or the new one, never half of one.
-    const std::string temp = TemporaryNameBeside(target);
-    try {
+    NewKeys inserted;
+    const int err = MakeDatabaseInPlaceOf(target, [&](const std::string& temp) {
         if (haveSaved) {
             SqliteDatabase from(readFrom_, SqliteDatabase::Mode::ReadWrite);
             from.copyTo(temp);
@@ -297,17 +302,12 @@ void LoanJournal::Commit(const std::string& cataloguePath)
         SqliteDatabase db(temp, SqliteDatabase::Mode::Create);
         if (!haveSaved)
             db.exec(Schema().c_str());
-        write(db);
-    } catch (...) {
-        ::unlink(temp.c_str());
-        ::unlink((temp + "-journal").c_str());
-        throw;
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
+        inserted = write(db);
+    });
+    // A journal not put in its place keeps everything pending for the next save.
+    if (err != 0)
         throw JournalError("Cannot create the loan journal " + target + ": " + SystemReason(err));
-    }
+    settle(inserted);
     SyncFolderOf(target);
     path_ = readFrom_ = target;
     replaceFile_ = false;

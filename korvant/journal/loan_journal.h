@@ -179,7 +179,12 @@ private:
     void add(Loan loan);
     void readOpenLoans(SqliteDatabase& db);
     std::vector<Loan> query(const char* where, int32_t recordId) const;
-    void write(SqliteDatabase& db);
+    // Writes what is pending in one transaction; returns the keys SQLite
+    // gave the new rows, by serial. Memory changes only in settle(), once the
+    // rows are where they belong.
+    using NewKeys = std::vector<std::pair<uint64_t, int64_t>>;
+    NewKeys write(SqliteDatabase& db);
+    void settle(const NewKeys& inserted);
 
     std::function<Moment()> now_;
     Status status_ = Status::Closed;

@@ -1,7 +1,11 @@
 #include "sqlite_db.h"
 
+#include "safe_file.h"
+
+#include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace skelvora {
 
@@ -196,6 +200,27 @@ void SqliteDatabase::defineTest(const char* name, std::function<bool(std::string
                                    nullptr, nullptr, [](void* p) { delete static_cast<Test*>(p); });
     if (rc != SQLITE_OK)
         fail(sqlite3_errstr(rc));
+}
+
+int MakeDatabaseInPlaceOf(const std::string& target, const std::function<void(const std::string& temp)>& make)
+{
+    const std::string temp = TemporaryNameBeside(target);
+    auto removeTemp = [&] {
+        ::unlink(temp.c_str());
+        ::unlink((temp + "-journal").c_str());
+    };
+    try {
+        make(temp);
+    } catch (...) {
+        removeTemp();
+        throw;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        removeTemp();
+        return err;
+    }
+    return 0;
 }
 
 void SqliteDatabase::copyTo(const std::string& path)

@@ -81,4 +81,11 @@ private:
     std::string what_;  // "the loan journal <file>"
 };
 
+// Makes a new database whole under a temporary name beside target (make
+// gets that name and closes what it opens), then renames it into target's
+// place: target holds the old file or the whole new one, never half of one.
+// Returns 0, or the errno of a rename that failed; what make throws goes on.
+// Nothing is left beside target either way.
+int MakeDatabaseInPlaceOf(const std::string& target, const std::function<void(const std::string& temp)>& make);
+
 }  // namespace skelvora
