@@ -122,6 +122,29 @@ TEST_F(SettingsDialog, ColourChangeThenCancel)
     EXPECT_EQ(app->Form4->StringGrid1->GridColor(), 0x008000);
 }
 
+TEST_F(SettingsDialog, OpeningItTakesTheGridsColoursWithoutAStep)
+{
+    start();
+    writeCatalogue("films.fmd", {TCD{.ID = 1, .PrimaryName = "Alien"}});
+    openCatalogue("films.fmd");
+    const int32_t shown = main().StringGrid1->GridColor();
+    // A colour changed and the dialog cancelled: the catalogue has it, the grid does not.
+    main().Settings1->trigger();
+    dlg().BackgroundItem->setChecked(true);
+    dialogs.colors.push_back(QColor(0, 0, 255));
+    dlg().btnChangef6->click();
+    dlg().btnCANCELf6->click();
+    ASSERT_NE(app->cat.Header().GridColor, shown);
+    ASSERT_EQ(main().Undo1->text(), "&Undo Color Change");
+
+    // Opening the settings again takes the grid's colours back, as no step of its own.
+    main().Settings1->trigger();
+    EXPECT_EQ(app->cat.Header().GridColor, shown);
+    EXPECT_EQ(main().Undo1->text(), "&Undo Color Change");
+    EXPECT_TRUE(app->cat.Modified());
+    dlg().btnCANCELf6->click();
+}
+
 TEST_F(SettingsDialog, HintSwitches)
 {
     start();

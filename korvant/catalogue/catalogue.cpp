@@ -115,6 +115,12 @@ std::string Catalogue::Encode()
     return EncodeCatalogue(header_, PrimaryTitle(), SecondaryTitle(), table_);
 }
 
+void Catalogue::AdoptColors(int32_t gridColor, int32_t fontColor)
+{
+    header_.GridColor = gridColor;
+    header_.FontColor = fontColor;
+}
+
 void Catalogue::Discard()
 {
     table_.DiscardAll();
@@ -262,18 +268,13 @@ void Catalogue::EndLoan(const TCD& record, const Moment& moment)
 
 void Catalogue::SetColors(int32_t gridColor, int32_t fontColor)
 {
-    AdoptColors(gridColor, fontColor);
-    // Without a catalogue there is nothing a colour change could make unsaved.
-    if (databaseOpen_)
-        modified_ = true;
-}
-
-void Catalogue::AdoptColors(int32_t gridColor, int32_t fontColor)
-{
     CatalogueValues values = Values();
     values.GridColor = gridColor;
     values.FontColor = fontColor;
     SetValues(values);
+    // Without a catalogue there is nothing a colour change could make unsaved.
+    if (databaseOpen_)
+        modified_ = true;
 }
 
 // ---- steps ---------------------------------------------------------------

@@ -123,6 +123,11 @@ public:
     // takes the blank too, so that it reads back as it was written.
     std::string Encode();
 
+    // The program's colours, taken by a new catalogue and as the settings
+    // window opens; the file gets them with its next save. No change of the
+    // user's: undo keeps no step of it, and the catalogue stays unmodified.
+    void AdoptColors(int32_t gridColor, int32_t fontColor);
+
     // What New prepares before a file is chosen: no loans, LastID 1, a fresh
     // header record and the placeholder in row 1.
     void StartNew();
@@ -156,9 +161,6 @@ public:
     // Ends record's loan at moment; LastOccupier and RentCount stay.
     void EndLoan(const TCD& record, const Moment& moment);
     void SetColors(int32_t gridColor, int32_t fontColor);
-    // The colours the settings hold, taken as they open: reported, but no
-    // change of the user's that makes the catalogue unsaved.
-    void AdoptColors(int32_t gridColor, int32_t fontColor);
 
     // ---- the steps the operations are made of, for undo and redo --------
     // Each reports itself like the operations do, but means no rent or
