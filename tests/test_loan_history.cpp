@@ -152,6 +152,17 @@ TEST_F(LoanHistory, TheHistoryWindowFiltersSortsAndFindsTheRecord)
     h.OpenRow(0);  // Ann has Casablanca, row 3
     EXPECT_EQ(app->CurrentRow, 3);
     EXPECT_EQ(main().panel(1), "Current Position 3/3");
+
+    // Closed, it holds no loans; opened again, it shows them as before.
+    const int rowHeight = h.Table->rowHeight(0);
+    h.Close();
+    EXPECT_EQ(h.ShownRows(), 0);
+    EXPECT_EQ(h.Table->verticalHeader()->count(), 0);
+    activateMain();
+    main().LoanHistory1->trigger();
+    EXPECT_EQ(h.ShownRows(), 4);
+    EXPECT_TRUE(h.Table->verticalHeader()->isHidden());
+    EXPECT_EQ(h.Table->rowHeight(0), rowHeight);
 }
 
 TEST_F(LoanHistory, LendingFiguresAndTheChart)

@@ -286,6 +286,12 @@ void LoanHistoryWindow::hideEvent(QHideEvent* event)
     // A closed window holds no loans, and the memory they took goes back
     // to the system, not only to the heap's free lists.
     model_->set(nullptr);
+    // The hidden row header keeps a place for every row it was shown (8 MB
+    // at a million loans: Qt keeps a list's room when it empties); a new
+    // one holds none.
+    auto* rows = new QHeaderView(Qt::Vertical, Table);
+    rows->hide();
+    Table->setVerticalHeader(rows);
     malloc_trim(0);
 }
 
