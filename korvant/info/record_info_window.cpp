@@ -23,9 +23,9 @@ namespace skelvora {
 
 const char* InfoTypeText(int t)
 {
-    static const char* const texts[kMediaTypeCount] = {"DivX",    "VideoCD",    "DVD",     "VHS casette", "Audio CD",
-                                                       "Data CD", "MG casette", "LP desk", "MP3 album"};
-    return unsigned(t) < unsigned(kMediaTypeCount) ? texts[t] : "";
+    // The record dialog's names, but for the first, which this window names
+    // without its "CD".
+    return t == 0 ? "DivX" : MediaTypeName(t);
 }
 
 const char* InfoPictureFile(int t)
