@@ -153,6 +153,13 @@ TEST_F(LoanHistory, TheHistoryWindowFiltersSortsAndFindsTheRecord)
     EXPECT_EQ(app->CurrentRow, 3);
     EXPECT_EQ(main().panel(1), "Current Position 3/3");
 
+    // Minimized and back, it still shows them.
+    h.showMinimized();
+    QApplication::processEvents();
+    h.showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(h.ShownRows(), 4);
+
     // Closed, it holds no loans; opened again, it shows them as before.
     const int rowHeight = h.Table->rowHeight(0);
     h.Close();

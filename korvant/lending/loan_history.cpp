@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -283,6 +284,9 @@ int LoanHistoryWindow::ShownRows() const
 void LoanHistoryWindow::hideEvent(QHideEvent* event)
 {
     SkForm::hideEvent(event);
+    // Minimized, it is still open: only a closed window lets its loans go.
+    if (event->spontaneous())
+        return;
     // A closed window holds no loans, and the memory they took goes back
     // to the system, not only to the heap's free lists.
     model_->set(nullptr);
